@@ -1,0 +1,175 @@
+# Build variants and deliverables.
+#
+# A build key names one build for one host interface version: 9, 10a (first build of 10), 10b
+# (second build of 10), 11a, 11b, 12, 13a, 13b, 14 and 15. The driver sources are compiled once per
+# key with VORTA_HOST_INTERFACE and VORTA_HOST_BUILD set; raster/build_variant.h turns the two macros
+# into the compile-time description that every variant difference reads. Languages differ only in
+# data (texts, media names, model file, resources), so a deliverable is the objects of its key plus
+# the objects of its language, linked into a module of its own name.
+#
+# Everything a host of one key needs is staged under stage/<key>/ the way a host installs it:
+#   stage/<key>/                 host executable (harness, test programs) and host libraries
+#   stage/<key>/drv/             the maker's modules (X_RBM7C4.DLL, ...)
+#   stage/<key>/modules/         the driver modules (*.hdi); for 11 and later the resource module
+#                                and model file in the language sub-folder modules/<lang>/, for 9
+#                                and 10 beside the driver module.
+
+set(VORTA_ALL_KEYS 9 10a 10b 11a 11b 12 13a 13b 14 15)
+
+# name-suffix;key;language, in the order of the deliverable list.
+set(VORTA_DELIVERABLE_TABLE
+    "en19_64_15;15;en" "fr19_64_15;15;fr" "ge19_64_15;15;ge" "it19_64_15;15;it"
+    "ko19_64_15;15;ko" "sc19_64_15;15;sc" "sp19_64_15;15;sp" "tc19_64_15;15;tc"
+    "en18_64_14;14;en" "fr18_64_14;14;fr" "ge18_64_14;14;ge" "it18_64_14;14;it"
+    "ko18_64_14;14;ko" "sp18_64_14;14;sp" "tc18_64_14;14;tc"
+    "en17_64_13;13a;en" "fr17_64_13;13b;fr" "ko17_64_13;13b;ko" "sp17_64_13;13b;sp"
+    "en15_64_12;12;en" "ge15_64_12;12;ge" "it15_64_12;12;it" "sc15_64_12;12;sc"
+    "sp15_64_12;12;sp" "tc15_64_12;12;tc"
+    "en13_64_11;11a;en" "en14_64_11;11b;en" "fr13_64_11;11a;fr" "fr14_64_11;11b;fr"
+    "ge14_64_11;11b;ge" "it13_64_11;11a;it" "ko13_64_11;11a;ko" "sc13_64_11;11a;sc"
+    "sc14_64_11;11b;sc" "sp13_64_11;11a;sp" "sp14_64_11;11b;sp" "tc13_64_11;11a;tc"
+    "tc14_64_11;11b;tc"
+    "en11_64_10;10b;en" "fr_64_10;10a;fr" "it11_64_10;10b;it" "sc_64_10;10a;sc"
+    "sp11_64_10;10b;sp" "sp_64_10;10a;sp" "tc11_64_10;10b;tc" "tc_64_10;10a;tc"
+    "en_64_9;9;en" "it_64_9;9;it" "sc_64_9;9;sc" "sp_64_9;9;sp" "tc_64_9;9;tc")
+
+# vorta_key_info(<key> <iface-var> <build-var>)
+function(vorta_key_info key iface_var build_var)
+    string(REGEX MATCH "^([0-9]+)([ab]?)$" _m "${key}")
+    if(NOT _m)
+        message(FATAL_ERROR "unknown build key ${key}")
+    endif()
+    set(_build 1)
+    if(CMAKE_MATCH_2 STREQUAL "b")
+        set(_build 2)
+    endif()
+    set(${iface_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    set(${build_var} ${_build} PARENT_SCOPE)
+endfunction()
+
+# The host libraries differ between keys only in the host device class: without the transparency
+# operations in 9 and the first build of 10 ("a" ABI), with them from the second build of 10 on.
+function(vorta_key_abi key out_var)
+    if(key STREQUAL "9" OR key STREQUAL "10a")
+        set(${out_var} a PARENT_SCOPE)
+    else()
+        set(${out_var} b PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(vorta_stage_dir key out_var)
+    set(${out_var} ${CMAKE_BINARY_DIR}/stage/${key} PARENT_SCOPE)
+endfunction()
+
+# Compile definitions of a key, for any target compiled per key.
+function(vorta_key_definitions target scope key)
+    vorta_key_info(${key} _iface _build)
+    target_compile_definitions(${target} ${scope} VORTA_HOST_INTERFACE=${_iface}
+                               VORTA_HOST_BUILD=${_build})
+endfunction()
+
+# Keys that are enabled and named by at least one enabled deliverable.
+set(VORTA_KEYS "")
+foreach(_key IN LISTS VORTA_ALL_KEYS)
+    if(_key IN_LIST VORTA_BUILD_KEYS)
+        list(APPEND VORTA_KEYS ${_key})
+    endif()
+endforeach()
+foreach(_key IN LISTS VORTA_BUILD_KEYS)
+    if(NOT _key IN_LIST VORTA_ALL_KEYS)
+        message(FATAL_ERROR "VORTA_BUILD_KEYS names unknown key ${_key}")
+    endif()
+endforeach()
+
+# A program that acts as the host of one key: linked against that key's host libraries and placed
+# in the key's stage folder, so that the print-module folder (its own folder + drv\) is staged.
+function(vorta_host_program target key)
+    vorta_stage_dir(${key} _stage)
+    vorta_key_definitions(${target} PRIVATE ${key})
+    target_link_libraries(${target} PRIVATE vorta_host_${key})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_stage}
+                                               BUILD_RPATH "$ORIGIN")
+    add_dependencies(${target} vorta_stage_${key})
+endfunction()
+
+# Called once every per-key and per-language library exists.
+function(vorta_add_deliverables)
+    set(_all_names "")
+    # The table is a flat list of (suffix, key, language) triples.
+    list(LENGTH VORTA_DELIVERABLE_TABLE _n)
+    set(_i 0)
+    while(_i LESS _n)
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _suffix)
+        math(EXPR _i "${_i} + 1")
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _key)
+        math(EXPR _i "${_i} + 1")
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _lang)
+        math(EXPR _i "${_i} + 1")
+        if(NOT _key IN_LIST VORTA_KEYS OR NOT TARGET vorta_lang_${_lang})
+            continue()
+        endif()
+        vorta_add_deliverable(VORTA_PLW8800_${_suffix} ${_key} ${_lang})
+        list(APPEND _all_names VORTA_PLW8800_${_suffix})
+        # The deliverable that the harness and the tests of a key use: its English one, else its first.
+        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
+        if(NOT _chosen OR _lang STREQUAL "en")
+            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
+            if(NOT _chosen OR NOT _chosen_lang STREQUAL "en")
+                set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key} VORTA_PLW8800_${_suffix})
+                set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key} ${_lang})
+            endif()
+        endif()
+    endwhile()
+    add_custom_target(vorta_deliverables ALL DEPENDS ${_all_names})
+endfunction()
+
+# One deliverable: the driver module <name>.hdi, its resource module <name>Res.dll and its model
+# file <name>.DRC, staged as a host of its key installs them.
+function(vorta_add_deliverable name key lang)
+    vorta_key_info(${key} _iface _build)
+    vorta_stage_dir(${key} _stage)
+    set(_modules ${_stage}/modules)
+    if(_iface GREATER_EQUAL 11)
+        set(_resdir ${_modules}/${lang})
+    else()
+        set(_resdir ${_modules})
+    endif()
+
+    # The build's fixed texts that carry its own name.
+    set(_gen ${CMAKE_BINARY_DIR}/deliverables/${name}.cpp)
+    file(GENERATE OUTPUT ${_gen} CONTENT
+"// Generated by cmake/Variants.cmake: the fixed data of the deliverable ${name}.
+#include \"deliverable.h\"
+
+const char16_t kDeliverableName[] = u\"${name}\";
+const char16_t kResourceModuleName[] = u\"${name}Res.dll\";
+const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
+")
+
+    add_library(${name} MODULE ${_gen})
+    # Object libraries pass their objects only to the targets that link them directly.
+    target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
+                          vorta_hdi_exports vorta_definitions)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster)
+    vorta_key_definitions(${name} PRIVATE ${key})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"
+        LIBRARY_OUTPUT_DIRECTORY ${_modules}
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined
+                        -Wl,--version-script=${VORTA_HDI_VERSION_SCRIPT})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VORTA_HDI_VERSION_SCRIPT})
+
+    add_library(${name}Res MODULE $<TARGET_OBJECTS:vorta_res_${lang}>)
+    target_link_libraries(${name}Res PRIVATE vorta_win32)
+    set_target_properties(${name}Res PROPERTIES PREFIX "" SUFFIX ".dll"
+        LIBRARY_OUTPUT_DIRECTORY ${_resdir})
+    target_link_options(${name}Res PRIVATE -Wl,--no-undefined)
+
+    add_custom_command(OUTPUT ${_resdir}/${name}.DRC
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/${lang}/VORTA_PLW8800.DRC
+                ${_resdir}/${name}.DRC
+        DEPENDS ${PROJECT_SOURCE_DIR}/resources/${lang}/VORTA_PLW8800.DRC
+        COMMENT "Staging model file ${name}.DRC")
+    add_custom_target(${name}_drc DEPENDS ${_resdir}/${name}.DRC)
+    add_dependencies(${name} ${name}Res ${name}_drc vorta_stage_${key})
+endfunction()

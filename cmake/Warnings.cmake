@@ -1,0 +1,11 @@
+# Warnings are errors everywhere; sanitizers are switched on for the whole tree at once, because the
+# driver module, the host libraries and the maker's modules all live in one process.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-missing-field-initializers)
+endif()
+
+if(VORTA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
