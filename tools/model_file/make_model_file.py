@@ -60,6 +60,22 @@ LANGUAGES = {
         },
         "entries": ["Colour", "Colour, 256 colours", "Greys", "Monochrome"],
     },
+    "fr": {
+        "descriptor": "{VORTA Jet d'encre grand format}{VORTA PLW8800}",
+        "info": "{Traceurs raster VORTA}{VORTA PLW8800, traceur jet d'encre grand format 44 pouces}",
+        "forms": {
+            "roll_portrait": "_Papier_Rouleau_Portrait", "roll_landscape": "_Papier_Rouleau_Paysage",
+            "save": "_Rouleau_Economique", "borderless_portrait": "_Rouleau_Sans_Marges_Portrait",
+            "borderless_landscape": "_Rouleau_Sans_Marges_Paysage", "manual": "_Alimentation_Manuelle",
+        },
+        "sources": {
+            "P0": "Papier rouleau 1", "P1": "Papier rouleau 2", "P2": "Papier rouleau 3",
+            "P3": "Rouleau économique 1", "P4": "Rouleau économique 2", "P5": "Rouleau économique 3",
+            "P6": "Rouleau sans marges 1", "P7": "Rouleau sans marges 2",
+            "P8": "Rouleau sans marges 3", "P9": "Alimentation manuelle",
+        },
+        "entries": ["Couleur", "Couleur, 256 couleurs", "Niveaux de gris", "Monochrome"],
+    },
 }
 
 

@@ -1,0 +1,184 @@
+// The record store: entry lookup, default rows, storing and loading records.
+#include <climits>
+#include <string>
+
+#include "definitions_test_support.h"
+
+namespace {
+
+struct FindRecordCase
+{
+    const char* label;
+    float resolution;
+    int ink;
+    int paper_index;
+    int colour;
+    int entry; // -1: none
+};
+
+constexpr FindRecordCase kFindRecordCases[] = {
+    {"colour 360 paper 0", 360.0f, 0, 0, 1, 0},
+    {"colour 720 paper 0", 720.0f, 0, 0, 1, 1},
+    {"colour 720 paper 11", 720.0f, 0, 11, 1, 23},
+    {"monochrome 360 paper 0", 360.0f, 0, 0, 0, 24},
+    {"monochrome 360 paper 7", 360.0f, 0, 7, 0, 38},
+    {"monochrome 720 paper 7", 720.0f, 0, 7, 0, 39},
+    {"600 dpi", 600.0f, 0, 0, 1, -1},
+    {"1440 dpi", 1440.0f, 0, 0, 1, -1},
+    {"just above 360 dpi", 360.0001f, 0, 0, 1, -1},
+    {"photo black ink", 360.0f, 1, 0, 1, -1},
+    {"photo black ink, monochrome", 720.0f, 1, 0, 0, -1},
+    {"colour paper 12", 360.0f, 0, 12, 1, -1},
+    {"monochrome paper 8", 360.0f, 0, 8, 0, -1},
+    {"negative paper index", 360.0f, 0, -1, 1, -1},
+};
+
+TEST(FindRecordTextTest, EntryOfPaperAndResolution)
+{
+    for (const FindRecordCase& c : kFindRecordCases) {
+        SCOPED_TRACE(c.label);
+        char* entry = find_record_text(c.resolution, c.ink, c.paper_index, c.colour);
+        if (c.entry < 0) {
+            EXPECT_EQ(entry, nullptr);
+        } else {
+            EXPECT_EQ(entry, paper_records[c.entry]);
+        }
+    }
+}
+
+struct DefaultRowCase
+{
+    const char* label;
+    int paper_index;
+    float resolution;
+    int photo_black;
+    int colour;
+    int row;
+};
+
+constexpr DefaultRowCase kDefaultRowCases[] = {
+    {"colour matte 360 paper 0", 0, 360.0f, 0, 1, 0},
+    {"colour matte 720 paper 11", 11, 720.0f, 0, 1, 31},
+    {"colour photo 360 paper 0", 0, 360.0f, 1, 1, 12},
+    {"colour photo 720 paper 7", 7, 720.0f, 1, 1, 39},
+    {"monochrome matte 360 paper 7", 7, 360.0f, 0, 0, 47},
+    {"monochrome matte 720 paper 0", 0, 720.0f, 0, 0, 60},
+    {"monochrome photo 360 paper 0", 0, 360.0f, 1, 0, 48},
+    {"monochrome photo 720 paper 7", 7, 720.0f, 1, 0, 75},
+    {"600 dpi takes the 360 rows", 3, 600.0f, 0, 1, 3},
+    {"1440 dpi takes the 360 rows", 3, 1440.0f, 0, 0, 43},
+    {"any non-zero flag counts", 2, 720.0f, 5, 7, 34},
+    {"paper beyond its list is not bounded", 12, 720.0f, 1, 1, 44},
+};
+
+TEST(DefaultRowIndexTest, RowOfPaperResolutionInkAndColour)
+{
+    for (const DefaultRowCase& c : kDefaultRowCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(default_row_index(c.paper_index, c.resolution, c.photo_black, c.colour), c.row);
+    }
+}
+
+class RecordStoreTest : public DefinitionsStoreTest
+{
+};
+
+TEST_F(RecordStoreTest, StoredValuesLoadBack)
+{
+    ASSERT_EQ(store_record_values(4, 720.0f, 0, 2, 0, 105, -35, 3, 1, 12, 2, 120, 1), 1);
+    ASSERT_EQ(store_record_values(6, 360.0f, 0, INT_MIN, INT_MAX, 0, -1, 1, 0, 0, 0, 0, 0), 1);
+
+    std::int32_t v[9] = {};
+    ASSERT_EQ(
+        load_record_values(4, 720.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 1),
+        1);
+    const std::int32_t colour[9] = {2, 0, 105, -35, 3, 1, 12, 2, 120};
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(v[k], colour[k]) << k;
+    }
+    ASSERT_EQ(
+        load_record_values(6, 360.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 0),
+        1);
+    const std::int32_t mono[9] = {INT_MIN, INT_MAX, 0, -1, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(v[k], mono[k]) << k;
+    }
+}
+
+TEST_F(RecordStoreTest, StoreWritesTheNormalFormIntoItsEntry)
+{
+    std::strcpy(paper_records[9], "<gap>1</gap> anything that was here before");
+    ASSERT_EQ(store_record_values(4, 720.0f, 0, 2, 0, 105, -35, 3, 1, 12, 2, 120, 1), 1);
+    EXPECT_EQ(std::string(paper_records[9]), reference_record({2, 0, 105, -35, 3, 1, 12, 2, 120}));
+    for (int k = 0; k < kPaperRecordCount; ++k) {
+        if (k != 9) {
+            EXPECT_STREQ(paper_records[k], "") << k;
+        }
+    }
+}
+
+TEST_F(RecordStoreTest, NoEntryChangesNothing)
+{
+    struct Case
+    {
+        const char* label;
+        int paper_index;
+        float resolution;
+        int ink;
+        int colour;
+    };
+    const Case cases[] = {
+        {"photo black ink", 0, 360.0f, 1, 1},
+        {"600 dpi", 0, 600.0f, 0, 1},
+        {"colour paper 12", 12, 720.0f, 0, 1},
+        {"monochrome paper 8", 8, 360.0f, 0, 0},
+    };
+    for (int k = 0; k < kPaperRecordCount; ++k) {
+        std::strcpy(paper_records[k], reference_record({k, 1, 0, 0, 0, 0, 1, 0, 0}).c_str());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(store_record_values(c.paper_index, c.resolution, c.ink, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                      c.colour),
+                  0);
+        std::int32_t v[9] = {-7, -7, -7, -7, -7, -7, -7, -7, -7};
+        EXPECT_EQ(load_record_values(c.paper_index, c.resolution, c.ink, v[0], v[1], v[2], v[3],
+                                     v[4], v[5], v[6], v[7], v[8], c.colour),
+                  0);
+        for (std::int32_t value : v) {
+            EXPECT_EQ(value, -7) << "the outputs keep what they held";
+        }
+    }
+    for (int k = 0; k < kPaperRecordCount; ++k) {
+        EXPECT_EQ(std::string(paper_records[k]), reference_record({k, 1, 0, 0, 0, 0, 1, 0, 0}))
+            << k;
+    }
+}
+
+TEST_F(RecordStoreTest, LoadReadsAnEntryInAnyForm)
+{
+    std::strcpy(paper_records[25],
+                "\r\n\t<gap>3</gap><pagedrying> 40x</pagedrying><gamma>-2</gamma>"
+                "<bothway>1</bothway><inkdensity></inkdensity>"
+                "<feedoffset>+15</feedoffset><vacuum>4</vacuum>"
+                "<rolltension>2</rolltension><paperthick>13</paperthick>\n");
+    std::int32_t v[9] = {};
+    ASSERT_EQ(
+        load_record_values(0, 720.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 0),
+        1);
+    const std::int32_t want[9] = {-2, 1, 0, 15, 4, 2, 13, 3, 40};
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(v[k], want[k]) << k;
+    }
+}
+
+TEST_F(RecordStoreTest, NeverFilledEntryLoadsNothing)
+{
+    std::int32_t v[9] = {-7, -7, -7, -7, -7, -7, -7, -7, -7};
+    EXPECT_EQ(
+        load_record_values(3, 360.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 1),
+        0);
+    EXPECT_EQ(v[0], -7);
+}
+
+} // namespace

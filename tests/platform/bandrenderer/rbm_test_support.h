@@ -1,0 +1,189 @@
+// Test side of the band renderer: the driver's records built byte by byte at their offsets (written
+// here independently of the module's reader), the module loaded with dlopen, a write callback that
+// captures the stream, and a driver-like job runner.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "band_renderer.h"
+
+namespace rbm_test {
+
+inline void put_u16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void put_u32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void put_i32(uint8_t* p, int32_t v)
+{
+    put_u32(p, static_cast<uint32_t>(v));
+}
+inline void put_u64(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void put_ptr(uint8_t* p, const void* v)
+{
+    put_u64(p, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v)));
+}
+
+// Bytes the driver leaves unset; the renderer must not care about them.
+constexpr uint8_t kReservedFill = 0xCD;
+
+// The records of one job, correct as built; tests tamper with fields and texts, then call link()
+// again when they replaced a text.
+struct JobRecords
+{
+    std::string folder = "C:\\Program Files\\VORTA Host\\drv\\";
+    std::string renderer_path;
+    std::string rbc_path;
+    std::string ruq_path;
+    std::string third_path; // the bare folder outside four-colour mode
+    std::string user = "Plot Operator";
+    std::string document = "Floor 2.dwg";
+    std::string computer = "WS-17";
+    std::string signature = "VORTA HDI 1.00";
+    std::string os = "WinNT.6.2";
+
+    std::array<uint8_t, 336> job{};
+    std::array<uint8_t, 40> print_mode{};
+    std::array<uint8_t, 144> header{};
+    std::array<uint8_t, 48> module{};
+    std::array<uint8_t, 16> third{};
+    std::array<uint8_t, 96> page{};
+    std::array<uint8_t, 12> borderless{};
+
+    explicit JobRecords(RbmWriteCallback callback);
+    // Writes the text pointers and lengths, the paths and the links between the records.
+    void link();
+
+    // Values written into the records, for comparison with the decoded stream.
+    static constexpr int32_t kJobMode = 1, kColourCode = 2, kRasterRes = 360, kPrintRes = 720;
+    static constexpr int32_t kPaperWidth = 1501, kPaperLength = 2918, kPrintableWidth = 1417,
+                             kPrintableLength = 2834, kRollMargin = 42, kMediaCode = 7,
+                             kColourCorrection = 1, kPrintFlags = 5, kPaperSourceCode = 256,
+                             kPaperSizeCode = 9, kSecondColourCode = 3;
+    static constexpr uint32_t kFeedFlags = 0x80000020u;
+    static constexpr int32_t kInkDensity = 1126;
+    static constexpr uint16_t kFeedOffset = 12, kThickness = 3, kSuction = 84, kDrying = 30,
+                              kPlatenGap = 2, kRollTension = 1;
+    static constexpr int32_t kColourValue = 11, kGammaValue = 2;
+};
+
+// Rows as the driver sends them: 4 bytes per pixel R, G, B, 0.
+struct Picture
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgbx;
+
+    // Seeded noise; with `blocky`, runs of equal pixels of varied lengths.
+    static Picture make(int32_t width, int32_t height, uint32_t seed, bool blocky = false);
+    // The picture's pixels as RGB, 3 bytes per pixel.
+    std::vector<uint8_t> rgb() const;
+};
+
+// The four records of one BandOut call.
+struct BandRecords
+{
+    std::array<uint8_t, 16> band{};
+    std::array<uint8_t, 16> buffer{};
+    std::array<uint8_t, 16> rect{};
+    std::array<uint8_t, 12> extra{};
+    void* reserved = nullptr;
+    std::vector<uint8_t> rows; // a tampered copy of the rows, when a test points the buffer here
+};
+
+// The loaded module and its seven entry points (null when not exported).
+class Module
+{
+public:
+    explicit Module(const char* path);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+    void* symbol(const char* name) const;
+
+    RbmInitJobFn init_job = nullptr;
+    RbmInitPageFn init_page = nullptr;
+    RbmBandOutFn band_out = nullptr;
+    RbmTerminatePageFn terminate_page = nullptr;
+    RbmDestroyJobFn destroy_job = nullptr;
+    RbmResetJobFn reset_job = nullptr;
+    RbmTerminatePageExFn terminate_page_ex = nullptr;
+
+private:
+    void* handle_ = nullptr;
+};
+
+// What the write callback saw.
+struct Sink
+{
+    std::vector<uint8_t> bytes;
+    uint32_t calls = 0;
+    uint32_t largest_call = 0;
+    uint64_t last_context = 0;
+    int32_t result = 1;                // what the callback returns
+    std::function<void()> during_call; // runs inside the callback, once, when set
+};
+Sink& sink();
+int32_t capture(uint64_t context, const void* data, uint32_t length);
+
+struct RunOptions
+{
+    std::string config;          // settings items; the runner adds the report path
+    bool config_in_file = false; // hand the items over as a script file instead of inline
+    std::function<void(JobRecords&)> tamper_job;
+    std::function<void(int band, BandRecords&)> tamper_band;
+};
+
+struct RunResult
+{
+    int32_t init_job = 0;
+    int32_t init_page = 0;
+    std::vector<int32_t> band_out;
+    int32_t terminate_page = 0;
+    int32_t destroy_job = 0;
+    void* handle = nullptr;
+    std::vector<uint8_t> stream;
+    std::vector<std::string> report; // lines written to the report file by this run
+};
+
+// Runs one job the way the driver does: InitJob, InitPage, a BandOut per pair of rows and one for a
+// last odd row, TerminatePage, DestroyJob; a non-zero result of the first three ends the run.
+RunResult run_job(Module& module, const Picture& picture, const RunOptions& options = {});
+
+// Builds the records of band `index` of a picture (rows 2 x index and the next one when present).
+BandRecords band_records(const Picture& picture, int index);
+
+// Offsets at which the chunks of a well-formed stream start, then its end.
+std::vector<size_t> chunk_boundaries(const std::vector<uint8_t>& bytes);
+
+// A fresh report file path for this test.
+std::string report_path();
+std::vector<std::string> read_lines(const std::string& path);
+// The value of "key=" in a report line, or -1 when absent.
+long long report_number(const std::string& line, const std::string& key);
+
+// Sets VORTA_RBM_CONFIG for the lifetime of the object.
+class ConfigVariable
+{
+public:
+    explicit ConfigVariable(const std::string& value);
+    ~ConfigVariable();
+};
+
+} // namespace rbm_test

@@ -1,0 +1,517 @@
+#include "rbm_stream.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <zlib.h>
+
+namespace rbm_stream {
+
+namespace {
+
+constexpr size_t kChunkHeader = 8;
+constexpr size_t kJobFixed = 0x64;
+constexpr size_t kBandHeader = 0x14;
+// Widest band accepted; anything wider is damage, not a plotter row.
+constexpr int32_t kMaxWidth = 1 << 20;
+constexpr int32_t kMaxRows = 1 << 16;
+// Lowest top row accepted: a plot of many metres at 720 dpi stays far below it, and the bookkeeping
+// of missing rows stays small for any stream.
+constexpr int32_t kMaxTop = 1 << 24;
+
+std::string printf_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printf_text(const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0)
+        return {};
+    return std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// Texts from the stream are shown with control characters replaced, so that a damaged or hostile
+// stream cannot drive the terminal.
+std::string printable(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return out;
+}
+
+// Bounds-checked little-endian reader over one chunk payload.
+class Reader
+{
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool ok() const { return ok_; }
+    size_t left() const { return size_ - at_; }
+
+    uint8_t u8() { return static_cast<uint8_t>(take(1)); }
+    uint16_t u16() { return static_cast<uint16_t>(take(2)); }
+    uint32_t u32() { return static_cast<uint32_t>(take(4)); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    std::string text()
+    {
+        const uint16_t n = u16();
+        if (!ok_ || n > left()) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(data_ + at_), n);
+        at_ += n;
+        return s;
+    }
+    const uint8_t* here() const { return data_ + at_; }
+    void skip(size_t n)
+    {
+        if (n > left())
+            ok_ = false;
+        else
+            at_ += n;
+    }
+
+private:
+    uint64_t take(size_t n)
+    {
+        if (!ok_ || n > left()) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(data_[at_ + i]) << (8 * i);
+        at_ += n;
+        return v;
+    }
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
+
+uint32_t crc_of(const std::vector<uint8_t>& bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes lengths as uInt: feed large buffers in pieces.
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t n = std::min<size_t>(bytes.size() - at, 1u << 30);
+        crc = crc32(crc, bytes.data() + at, static_cast<uInt>(n));
+        at += n;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+bool parse_job(Reader& r, JobStart& job)
+{
+    job.version = r.u16();
+    job.encoding = r.u16();
+    for (int32_t* field :
+         {&job.job_mode, &job.colour_code, &job.raster_res_x, &job.raster_res_y, &job.print_res_x,
+          &job.print_res_y, &job.paper_width, &job.paper_length, &job.printable_width,
+          &job.printable_length, &job.roll_margin, &job.media_code, &job.colour_correction,
+          &job.print_flags, &job.paper_feed_flags, &job.paper_source_code, &job.paper_size_code,
+          &job.second_colour_code, &job.borderless_extension})
+        *field = r.i32();
+    job.borderless = r.u8() != 0;
+    r.skip(3);
+    job.ink_density = r.i32();
+    for (uint16_t* field : {&job.feed_offset, &job.paper_thickness, &job.suction, &job.drying_time,
+                            &job.platen_gap, &job.roll_tension})
+        *field = r.u16();
+    for (std::string* text :
+         {&job.user_name, &job.document_name, &job.computer_name, &job.signature, &job.os_text})
+        *text = r.text();
+    return r.ok();
+}
+
+// Decodes the run-length rows of a band; false when the packets do not cover the rows exactly.
+bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rgb)
+{
+    rgb.clear();
+    rgb.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width) * 3);
+    for (int32_t row = 0; row < rows; ++row) {
+        int32_t x = 0;
+        while (x < width) {
+            const uint8_t control = r.u8();
+            if (!r.ok())
+                return false;
+            if (control <= 127) {
+                const int32_t count = control + 1;
+                if (x + count > width || r.left() < static_cast<size_t>(count) * 3)
+                    return false;
+                rgb.insert(rgb.end(), r.here(), r.here() + static_cast<size_t>(count) * 3);
+                r.skip(static_cast<size_t>(count) * 3);
+                x += count;
+            } else {
+                const int32_t count = control - 126;
+                if (x + count > width || r.left() < 3)
+                    return false;
+                const uint8_t* pixel = r.here();
+                for (int32_t i = 0; i < count; ++i)
+                    rgb.insert(rgb.end(), pixel, pixel + 3);
+                r.skip(3);
+                x += count;
+            }
+        }
+    }
+    return r.left() == 0;
+}
+
+bool parse_band(Reader& r, Band& band, std::string& error)
+{
+    band.top = r.i32();
+    band.rows = r.i32();
+    band.width = r.i32();
+    band.encoding = r.u8();
+    r.skip(3);
+    band.crc = r.u32();
+    if (!r.ok()) {
+        error = "band header shorter than 20 bytes";
+        return false;
+    }
+    if (band.rows < 1 || band.rows > kMaxRows || band.width < 1 || band.width > kMaxWidth ||
+        band.top < 0 || band.top > kMaxTop) {
+        error = printf_text("band of %d rows of width %d at top %d is out of range", band.rows,
+                            band.width, band.top);
+        return false;
+    }
+    const size_t raw_size = static_cast<size_t>(band.rows) * static_cast<size_t>(band.width) * 3;
+    switch (band.encoding) {
+    case 0:
+        if (r.left() != raw_size) {
+            error = printf_text("raw band holds %zu bytes, expected %zu", r.left(), raw_size);
+            return false;
+        }
+        band.rgb.assign(r.here(), r.here() + raw_size);
+        break;
+    case 1:
+        if (!decode_rle(r, band.rows, band.width, band.rgb)) {
+            error = "run-length rows do not cover the band exactly";
+            return false;
+        }
+        break;
+    case 2:
+        if (r.left() != 0) {
+            error = printf_text("checksum band carries %zu bytes of data", r.left());
+            return false;
+        }
+        return true;
+    default:
+        error = printf_text("unknown band encoding %u", band.encoding);
+        return false;
+    }
+    band.has_pixels = true;
+    if (crc_of(band.rgb) != band.crc) {
+        error = printf_text("band at top %d: pixels do not match their CRC-32 0x%08X", band.top,
+                            band.crc);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t Copy::height() const
+{
+    int64_t bottom = 0;
+    for (const Band& band : bands)
+        bottom = std::max<int64_t>(bottom, static_cast<int64_t>(band.top) + band.rows);
+    return static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX));
+}
+
+int32_t Copy::width() const
+{
+    int32_t width = 0;
+    for (const Band& band : bands)
+        width = std::max(width, band.width);
+    return width;
+}
+
+uint32_t Copy::missing_rows(int32_t image_height) const
+{
+    if (image_height <= 0)
+        return 0;
+    std::vector<bool> seen(static_cast<size_t>(image_height), false);
+    for (const Band& band : bands)
+        for (int32_t row = 0; row < band.rows; ++row) {
+            const int64_t y = static_cast<int64_t>(band.top) + row;
+            if (y >= 0 && y < image_height)
+                seen[static_cast<size_t>(y)] = true;
+        }
+    return static_cast<uint32_t>(std::count(seen.begin(), seen.end(), false));
+}
+
+uint32_t Copy::checksum() const
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(bands.size() * 16);
+    for (const Band& band : bands)
+        for (uint32_t v : {static_cast<uint32_t>(band.top), static_cast<uint32_t>(band.rows),
+                           static_cast<uint32_t>(band.width), band.crc})
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return crc_of(bytes);
+}
+
+bool Stream::copies_identical() const
+{
+    if (copies.empty())
+        return false;
+    return std::all_of(copies.begin(), copies.end(),
+                       [](const Copy& copy) { return copy.same_bytes_as_first; });
+}
+
+int32_t Stream::image_width() const
+{
+    int32_t width = 0;
+    for (const Copy& copy : copies)
+        width = std::max(width, copy.width());
+    return width;
+}
+
+int32_t Stream::image_height() const
+{
+    int32_t height = 0;
+    for (const Copy& copy : copies)
+        height = std::max(height, copy.height());
+    return height;
+}
+
+Stream parse(std::span<const uint8_t> data)
+{
+    Stream stream;
+    stream.size = data.size();
+    size_t at = 0;
+    Copy* copy = nullptr;
+    while (at < data.size()) {
+        if (data.size() - at < kChunkHeader) {
+            stream.errors.push_back(printf_text("offset %zu: %zu bytes left, too few for a chunk",
+                                                at, data.size() - at));
+            break;
+        }
+        const std::string tag(reinterpret_cast<const char*>(data.data() + at), 4);
+        Reader header(data.data() + at + 4, 4);
+        const uint32_t length = header.u32();
+        if (length > data.size() - at - kChunkHeader) {
+            stream.errors.push_back(printf_text("offset %zu: chunk claims %u bytes, %zu remain", at,
+                                                length, data.size() - at - kChunkHeader));
+            break;
+        }
+        Reader r(data.data() + at + kChunkHeader, length);
+        const size_t chunk_at = at;
+        at += kChunkHeader + length;
+
+        if (tag == "VJOB") {
+            stream.copies.emplace_back();
+            copy = &stream.copies.back();
+            copy->offset = chunk_at;
+            JobStart job;
+            if (length < kJobFixed || !parse_job(r, job))
+                stream.errors.push_back(printf_text("offset %zu: job start is damaged", chunk_at));
+            else
+                copy->job = std::move(job);
+            continue;
+        }
+        if (copy == nullptr) {
+            stream.errors.push_back(printf_text("offset %zu: chunk \"%s\" before any job start",
+                                                chunk_at, printable(tag).c_str()));
+            continue;
+        }
+        if (tag == "VPAG") {
+            PageStart page;
+            page.colour_value = r.i32();
+            page.gamma_value = r.i32();
+            if (!r.ok() || copy->page)
+                stream.errors.push_back(
+                    printf_text("offset %zu: page start is damaged or repeated", chunk_at));
+            else
+                copy->page = page;
+        } else if (tag == "VBND") {
+            Band band;
+            std::string error;
+            if (parse_band(r, band, error))
+                copy->bands.push_back(std::move(band));
+            else
+                stream.errors.push_back(printf_text("offset %zu: %s", chunk_at, error.c_str()));
+        } else if (tag == "VEOP") {
+            PageEnd end;
+            end.bands = r.u32();
+            end.rows = r.u32();
+            if (!r.ok() || copy->page_end)
+                stream.errors.push_back(
+                    printf_text("offset %zu: page end is damaged or repeated", chunk_at));
+            else
+                copy->page_end = end;
+        } else if (tag == "VEOJ") {
+            JobEnd end;
+            end.violations = r.u32();
+            end.bands = r.u32();
+            end.rows = r.u32();
+            const uint16_t texts = r.u16();
+            for (uint16_t i = 0; i < texts && r.ok(); ++i)
+                end.texts.push_back(r.text());
+            if (!r.ok() || copy->job_end)
+                stream.errors.push_back(
+                    printf_text("offset %zu: job end is damaged or repeated", chunk_at));
+            else
+                copy->job_end = std::move(end);
+        } else {
+            stream.errors.push_back(
+                printf_text("offset %zu: unknown chunk \"%s\"", chunk_at, printable(tag).c_str()));
+        }
+    }
+
+    for (size_t i = 0; i < stream.copies.size(); ++i) {
+        Copy& c = stream.copies[i];
+        const size_t end = i + 1 < stream.copies.size() ? stream.copies[i + 1].offset : data.size();
+        c.size = end - c.offset;
+    }
+    if (!stream.copies.empty()) {
+        const Copy& first = stream.copies.front();
+        for (Copy& c : stream.copies)
+            c.same_bytes_as_first =
+                c.size == first.size &&
+                std::memcmp(data.data() + c.offset, data.data() + first.offset, c.size) == 0;
+    }
+    return stream;
+}
+
+std::optional<Image> render(const Copy& copy, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImagePixels)
+        return std::nullopt;
+    for (const Band& band : copy.bands)
+        if (!band.has_pixels)
+            return std::nullopt;
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (size_t i = 0; i < image.rgb.size(); i += 3)
+        std::memcpy(&image.rgb[i], kMissingRgb, 3);
+    for (const Band& band : copy.bands) {
+        const int32_t columns = std::min(band.width, width);
+        for (int32_t row = 0; row < band.rows; ++row) {
+            const int64_t y = static_cast<int64_t>(band.top) + row;
+            if (y < 0 || y >= height)
+                continue;
+            std::memcpy(&image.rgb[(static_cast<size_t>(y) * static_cast<size_t>(width)) * 3],
+                        &band.rgb[static_cast<size_t>(row) * static_cast<size_t>(band.width) * 3],
+                        static_cast<size_t>(columns) * 3);
+        }
+    }
+    return image;
+}
+
+bool write_png(const std::string& path, const Image& image, std::string* error)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) == 0) {
+        if (error != nullptr)
+            *error = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+const char* encoding_name(uint16_t encoding)
+{
+    switch (encoding) {
+    case 0:
+        return "raw";
+    case 1:
+        return "rle";
+    case 2:
+        return "checksum";
+    case 3:
+        return "drop";
+    }
+    return "unknown";
+}
+
+std::string summary(const Stream& stream)
+{
+    std::string out;
+    const int32_t height = stream.image_height();
+    out += printf_text("stream: %zu bytes, %zu copies, copies byte-identical: %s\n", stream.size,
+                       stream.copies.size(), stream.copies_identical() ? "yes" : "no");
+    if (height > 0)
+        out += printf_text("image: %d x %d\n", stream.image_width(), height);
+    for (size_t i = 0; i < stream.copies.size(); ++i) {
+        const Copy& copy = stream.copies[i];
+        uint32_t rows = 0;
+        for (const Band& band : copy.bands)
+            rows += static_cast<uint32_t>(band.rows);
+        out += printf_text("copy %zu: bytes %zu to %zu%s, %zu bands, %u rows, missing rows %u, "
+                           "checksum 0x%08X\n",
+                           i + 1, copy.offset, copy.offset + copy.size,
+                           i == 0 || copy.same_bytes_as_first ? "" : " (differs from copy 1)",
+                           copy.bands.size(), rows, copy.missing_rows(height), copy.checksum());
+        if (!copy.job)
+            out += "  no job start\n";
+        if (!copy.page)
+            out += "  no page start\n";
+        if (!copy.page_end)
+            out += "  no page end\n";
+        if (copy.job_end) {
+            out += printf_text("  job end: violations %u, bands %u, rows %u\n",
+                               copy.job_end->violations, copy.job_end->bands, copy.job_end->rows);
+            for (const std::string& text : copy.job_end->texts)
+                out += "    violation: " + printable(text) + "\n";
+        } else {
+            out += "  no job end\n";
+        }
+        if (i > 0 && copy.same_bytes_as_first)
+            continue; // the parameters are those of copy 1
+        if (const auto& j = copy.job) {
+            out += printf_text("  job: format %u, encoding %s, job mode %d, colour code %d, "
+                               "second colour code %d\n",
+                               j->version, encoding_name(j->encoding), j->job_mode, j->colour_code,
+                               j->second_colour_code);
+            out += printf_text("  resolution: raster %d x %d, print %d x %d\n", j->raster_res_x,
+                               j->raster_res_y, j->print_res_x, j->print_res_y);
+            out += printf_text("  paper: %d x %d, printable %d x %d, roll margin %d, borderless %s "
+                               "(extension %d)\n",
+                               j->paper_width, j->paper_length, j->printable_width,
+                               j->printable_length, j->roll_margin, j->borderless ? "yes" : "no",
+                               j->borderless_extension);
+            out += printf_text("  media code %d, colour correction %d, print flags 0x%X, paper "
+                               "feed flags 0x%X, paper source code %d, paper size code %d\n",
+                               j->media_code, j->colour_correction, j->print_flags,
+                               static_cast<unsigned>(j->paper_feed_flags), j->paper_source_code,
+                               j->paper_size_code);
+            out += printf_text("  print mode: ink density %d, feed offset %u, paper thickness %u, "
+                               "suction %u, drying time %u, platen gap %u, roll tension %u\n",
+                               j->ink_density, j->feed_offset, j->paper_thickness, j->suction,
+                               j->drying_time, j->platen_gap, j->roll_tension);
+            out += "  user \"" + printable(j->user_name) + "\", document \"" +
+                   printable(j->document_name) + "\", computer \"" + printable(j->computer_name) +
+                   "\", signature \"" + printable(j->signature) + "\", system \"" +
+                   printable(j->os_text) + "\"\n";
+        }
+        if (copy.page)
+            out += printf_text("  page: colour value %d, gamma value %d\n", copy.page->colour_value,
+                               copy.page->gamma_value);
+    }
+    for (const std::string& error : stream.errors)
+        out += "error: " + error + "\n";
+    return out;
+}
+
+} // namespace rbm_stream

@@ -1,0 +1,147 @@
+// Reading the printer stream of the stand-in band renderer (format:
+// platform/bandrenderer/STREAM.md) back into jobs, bands and images, so that a stream can be
+// compared with what was sent pixel by pixel. The reader treats the stream as outside input: every
+// length is checked before use, and a damaged stream gives errors, never a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rbm_stream {
+
+struct JobStart
+{
+    uint16_t version = 0;
+    uint16_t encoding = 0; // 0 raw, 1 rle, 2 checksum, 3 drop
+    int32_t job_mode = 0;
+    int32_t colour_code = 0;
+    int32_t raster_res_x = 0;
+    int32_t raster_res_y = 0;
+    int32_t print_res_x = 0;
+    int32_t print_res_y = 0;
+    int32_t paper_width = 0;
+    int32_t paper_length = 0;
+    int32_t printable_width = 0;
+    int32_t printable_length = 0;
+    int32_t roll_margin = 0;
+    int32_t media_code = 0;
+    int32_t colour_correction = 0;
+    int32_t print_flags = 0;
+    int32_t paper_feed_flags = 0;
+    int32_t paper_source_code = 0;
+    int32_t paper_size_code = 0;
+    int32_t second_colour_code = 0;
+    int32_t borderless_extension = 0;
+    bool borderless = false;
+    int32_t ink_density = 0;
+    uint16_t feed_offset = 0;
+    uint16_t paper_thickness = 0;
+    uint16_t suction = 0;
+    uint16_t drying_time = 0;
+    uint16_t platen_gap = 0;
+    uint16_t roll_tension = 0;
+    std::string user_name;
+    std::string document_name;
+    std::string computer_name;
+    std::string signature;
+    std::string os_text;
+};
+
+struct PageStart
+{
+    int32_t colour_value = 0;
+    int32_t gamma_value = 0;
+};
+
+struct Band
+{
+    int32_t top = 0;
+    int32_t rows = 0;
+    int32_t width = 0;
+    uint8_t encoding = 0;
+    uint32_t crc = 0;         // as the stream states it
+    bool has_pixels = false;  // false in checksum mode
+    std::vector<uint8_t> rgb; // rows x width x 3 bytes when has_pixels
+};
+
+struct PageEnd
+{
+    uint32_t bands = 0;
+    uint32_t rows = 0;
+};
+
+struct JobEnd
+{
+    uint32_t violations = 0;
+    uint32_t bands = 0;
+    uint32_t rows = 0;
+    std::vector<std::string> texts;
+};
+
+// One repetition of job start ... job end.
+struct Copy
+{
+    size_t offset = 0; // byte range of the copy in the stream
+    size_t size = 0;
+    std::optional<JobStart> job;
+    std::optional<PageStart> page;
+    std::vector<Band> bands;
+    std::optional<PageEnd> page_end;
+    std::optional<JobEnd> job_end;
+    bool same_bytes_as_first = false;
+
+    // Bottom of the lowest band (0 without bands).
+    int32_t height() const;
+    // Widest band (0 without bands).
+    int32_t width() const;
+    // Rows in [0, image_height) that no band of this copy carries.
+    uint32_t missing_rows(int32_t image_height) const;
+    // CRC-32 over (top, rows, width, band CRC) of every band in stream order, each as 4 bytes
+    // little-endian: the same value whether the bands carried pixels or only their checksums.
+    uint32_t checksum() const;
+};
+
+struct Stream
+{
+    size_t size = 0;
+    std::vector<Copy> copies;
+    std::vector<std::string> errors; // format errors, each with its byte offset
+
+    // True when there are copies and every copy is byte for byte the first.
+    bool copies_identical() const;
+    // Size of the image that holds every copy: widest band, lowest band bottom.
+    int32_t image_width() const;
+    int32_t image_height() const;
+};
+
+Stream parse(std::span<const uint8_t> data);
+
+// RGB image, 3 bytes per pixel, rows from the top.
+struct Image
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// The colour of rows (and row ends) that no band carried.
+constexpr uint8_t kMissingRgb[3] = {255, 0, 255};
+
+// Paints the copy's bands into a width x height image; everything no band carried is magenta.
+// Returns no image when the copy has bands without pixels (checksum mode) or the size is empty or
+// beyond kMaxImagePixels.
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+std::optional<Image> render(const Copy& copy, int32_t width, int32_t height);
+
+// Writes an 8-bit RGB PNG; on failure returns false with a reason in *error.
+bool write_png(const std::string& path, const Image& image, std::string* error);
+
+const char* encoding_name(uint16_t encoding);
+// The human-readable summary the decoder prints.
+std::string summary(const Stream& stream);
+
+} // namespace rbm_stream
