@@ -149,7 +149,7 @@ const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
     add_library(${name} MODULE ${_gen})
     # Object libraries pass their objects only to the targets that link them directly.
     target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
-                          vorta_hdi_exports vorta_definitions)
+                          vorta_hdi_exports vorta_definitions vorta_print_tables)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster)
     vorta_key_definitions(${name} PRIVATE ${key})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"
