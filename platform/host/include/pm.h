@@ -10,9 +10,8 @@
 //     after the first '=', trimmed. Property names are unique within a node (a repeated name is a
 //     load error), and may not contain "\", '[' or '='.
 //   - Any other line, a property before the first node, or a file that is not valid UTF-8 is a load
-//     error, reported as an HT_Error thrown as a pointer (message 103 of the calling driver's
-//     resource module is not known here: the host raises its own message 1 with the file and line
-//     number as detail).
+//     error, reported as an HT_Error thrown as a pointer: the host's own message 1, with the file and
+//     line number as detail and no resource module.
 //
 // Node kinds that an iterator reports: 1 for a node, 3 for a property.
 #pragma once
