@@ -12,9 +12,10 @@
 
 #include <cstddef>
 
-struct Build_Variant {
-    int host_interface;  // 9 to 15
-    int host_build;      // 1, or 2 for the second build of interfaces 10, 11 and 13
+struct Build_Variant
+{
+    int host_interface; // 9 to 15
+    int host_build;     // 1, or 2 for the second build of interfaces 10, 11 and 13
 
     // Resource module and model file: from 11 on, looked for in the sub-folder named by the host's
     // language first (the model file only there); 9 and 10 use the module folder and do not ask the
@@ -61,9 +62,9 @@ constexpr Build_Variant make_build_variant(int host_interface, int host_build)
 inline constexpr Build_Variant kBuild = make_build_variant(VORTA_HOST_INTERFACE, VORTA_HOST_BUILD);
 
 static_assert(kBuild.host_interface >= 9 && kBuild.host_interface <= 15, "unknown host interface");
-static_assert(kBuild.host_build == 1 ||
-                  (kBuild.host_build == 2 &&
-                   (kBuild.host_interface == 10 || kBuild.host_interface == 11 || kBuild.host_interface == 13)),
+static_assert(kBuild.host_build == 1 || (kBuild.host_build == 2 && (kBuild.host_interface == 10 ||
+                                                                    kBuild.host_interface == 11 ||
+                                                                    kBuild.host_interface == 13)),
               "only interfaces 10, 11 and 13 have a second build");
 
 // Allocation of the driver's host-derived objects (device, plotter definition, capabilities,
@@ -71,19 +72,19 @@ static_assert(kBuild.host_build == 1 ||
 // each such class, it forwards to the host's HT_Object operators in builds 9 to 13 and to the
 // ordinary heap in 14 and 15. The host's operators report failure as null, so the operator is
 // non-throwing there (a new-expression then yields null); the ordinary heap throws std::bad_alloc.
-#define RASTER_HOST_OBJECT_ALLOCATION()                                           \
-public:                                                                           \
-    static void* operator new(std::size_t size) noexcept(kBuild.host_object_allocation) \
-    {                                                                             \
-        if constexpr (kBuild.host_object_allocation)                              \
-            return HT_Object::operator new(size);                                 \
-        else                                                                      \
-            return ::operator new(size);                                          \
-    }                                                                             \
-    static void operator delete(void* object) noexcept                            \
-    {                                                                             \
-        if constexpr (kBuild.host_object_allocation)                              \
-            HT_Object::operator delete(object);                                   \
-        else                                                                      \
-            ::operator delete(object);                                            \
+#define RASTER_HOST_OBJECT_ALLOCATION()                                                            \
+public:                                                                                            \
+    static void* operator new(std::size_t size) noexcept(kBuild.host_object_allocation)            \
+    {                                                                                              \
+        if constexpr (kBuild.host_object_allocation)                                               \
+            return HT_Object::operator new(size);                                                  \
+        else                                                                                       \
+            return ::operator new(size);                                                           \
+    }                                                                                              \
+    static void operator delete(void* object) noexcept                                             \
+    {                                                                                              \
+        if constexpr (kBuild.host_object_allocation)                                               \
+            HT_Object::operator delete(object);                                                    \
+        else                                                                                       \
+            ::operator delete(object);                                                             \
     }

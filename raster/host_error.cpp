@@ -2,14 +2,17 @@
 
 #include "mfcdll1.h"
 
-void raise_error(int message, const char16_t* location, const char16_t* detail, const char16_t* revision)
+void raise_error(int message, const char16_t* location, const char16_t* detail,
+                 const char16_t* revision)
 {
     throw new HT_Error(CMfcdll1App::get_resource_module(), message, location, detail, revision);
 }
 
-void raise_severe_error(int message, const char16_t* location, const char16_t* detail, const char16_t* revision)
+void raise_severe_error(int message, const char16_t* location, const char16_t* detail,
+                        const char16_t* revision)
 {
-    throw new HT_Severe_Error(CMfcdll1App::get_resource_module(), message, location, detail, revision);
+    throw new HT_Severe_Error(CMfcdll1App::get_resource_module(), message, location, detail,
+                              revision);
 }
 
 HT_String load_resource_text(unsigned id)

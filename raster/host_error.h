@@ -8,12 +8,14 @@
 // Revision tags of the source units, quoted by the errors they raise.
 inline constexpr const char16_t* kRasterRevision = u"$Workfile: raster $ $Revision: 37 $";
 inline constexpr const char16_t* kRasterDrawRevision = u"$Workfile: rasterdraw $ $Revision: 33 $";
-inline constexpr const char16_t* kRasterPlCapsRevision = u"$Workfile: rasterplcaps $ $Revision: 5 $";
+inline constexpr const char16_t* kRasterPlCapsRevision =
+    u"$Workfile: rasterplcaps $ $Revision: 5 $";
 inline constexpr const char16_t* kRasterPlCfgRevision = u"$Workfile: rasterplcfg $ $Revision: 5 $";
 inline constexpr const char16_t* kRasterPlDefRevision = u"$Workfile: rasterpldef $ $Revision: 24 $";
 
 // Message numbers of the string table.
-enum Raster_Message {
+enum Raster_Message
+{
     MSG_MEMORY_ALLOCATION = 100,       // "INTERNAL ERROR - Memory allocation"
     MSG_UNEXPECTED_NULL = 101,         // "INTERNAL ERROR - Unexpected NULL pointer"
     MSG_DEVICE_INIT_FAILURE = 102,     // "INTERNAL ERROR - Device initialization failure"

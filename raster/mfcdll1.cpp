@@ -16,7 +16,10 @@ END_MESSAGE_MAP()
 // constructor runs, and the member keeps null until InitInstance stores a loaded module.
 CMfcdll1App::CMfcdll1App() : CWinApp(nullptr) {}
 
-HMODULE CMfcdll1App::get_resource_module() { return theApp.m_hResourceModule; }
+HMODULE CMfcdll1App::get_resource_module()
+{
+    return theApp.m_hResourceModule;
+}
 
 bool is_usable_language_folder(const WCHAR* language)
 {
@@ -35,7 +38,8 @@ namespace {
 
 // drive + dir + sub_folder (may be empty) + file name + "Res" + ".dll", bounded by the buffers of
 // the split: a path that does not fit is an attempt that fails.
-HMODULE load_resource_module(const WCHAR* drive, const WCHAR* dir, const WCHAR* sub_folder, const WCHAR* fname)
+HMODULE load_resource_module(const WCHAR* drive, const WCHAR* dir, const WCHAR* sub_folder,
+                             const WCHAR* fname)
 {
     WCHAR folder[_MAX_DIR];
     WCHAR name[_MAX_FNAME];
@@ -67,7 +71,7 @@ HMODULE load_resource_module_beside(const WCHAR* module_name)
     return LoadLibraryW(path);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CMfcdll1App::InitInstance()
 {
@@ -78,11 +82,12 @@ BOOL CMfcdll1App::InitInstance()
 
     if constexpr (kBuild.language_subfolder) {
         WCHAR drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
-        if (have_name && _wsplitpath_s(module_name, drive, _MAX_DRIVE, dir, _MAX_DIR, fname, _MAX_FNAME, ext,
-                                       _MAX_EXT) == 0) {
+        if (have_name && _wsplitpath_s(module_name, drive, _MAX_DRIVE, dir, _MAX_DIR, fname,
+                                       _MAX_FNAME, ext, _MAX_EXT) == 0) {
             CString language = GetLanguage();
             // The language names one sub-folder; anything else makes the first attempt the second.
-            const WCHAR* sub_folder = is_usable_language_folder(language) ? static_cast<LPCWSTR>(language) : u"";
+            const WCHAR* sub_folder =
+                is_usable_language_folder(language) ? static_cast<LPCWSTR>(language) : u"";
             m_hResourceModule = load_resource_module(drive, dir, sub_folder, fname);
             if (m_hResourceModule)
                 return TRUE;

@@ -15,16 +15,16 @@ HT_Caps_Loader* HT_RASTER_Plotter_Class_Factory::HD_Create_Caps_Loader(
     return new RASTER_DRC_Caps_Loader(std::move(error_handler));
 }
 
-HT_Plotter_Capabilities* HT_RASTER_Plotter_Class_Factory::HD_Create_Plotter_Capabilities(const char16_t*,
-                                                                                         const char16_t*,
-                                                                                         const char16_t*) const
+HT_Plotter_Capabilities*
+HT_RASTER_Plotter_Class_Factory::HD_Create_Plotter_Capabilities(const char16_t*, const char16_t*,
+                                                                const char16_t*) const
 {
     return new HT_RASTER_Plotter_Capabilities;
 }
 
-HT_Plotter_Configuration* HT_RASTER_Plotter_Class_Factory::HD_Create_Plotter_Configuration(const char16_t*,
-                                                                                           const char16_t*,
-                                                                                           const char16_t*) const
+HT_Plotter_Configuration*
+HT_RASTER_Plotter_Class_Factory::HD_Create_Plotter_Configuration(const char16_t*, const char16_t*,
+                                                                 const char16_t*) const
 {
     return new HT_RASTER_Plotter_Configuration;
 }
@@ -43,11 +43,13 @@ RASTER_DRC_Caps_Loader::RASTER_DRC_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler
 RASTER_DRC_Caps_Loader::RASTER_DRC_Caps_Loader() = default;
 RASTER_DRC_Caps_Loader::~RASTER_DRC_Caps_Loader() = default;
 
-bool RASTER_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition, Load_Policy policy)
+bool RASTER_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition,
+                                  Load_Policy policy)
 {
     bool loaded = PM_DRC_Caps_Loader::Load(definition, policy);
     if (loaded && definition) {
-        HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = definition->get_plotter_capabilities();
+        HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
+            definition->get_plotter_capabilities();
         HT_Smart_Pointer<HT_Plotter_IO_Capabilities> io =
             capabilities ? capabilities->get_io_capabilities() : nullptr;
         if (io)

@@ -16,13 +16,16 @@ public:
     VORTA_HDI_EXPORT HT_RASTER_Plotter_Class_Factory();
     VORTA_HDI_EXPORT ~HT_RASTER_Plotter_Class_Factory() override;
 
-    VORTA_HDI_EXPORT HT_Caps_Loader* HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
-    VORTA_HDI_EXPORT HT_Plotter_Capabilities* HD_Create_Plotter_Capabilities(const char16_t* a, const char16_t* b,
-                                                                             const char16_t* c) const override;
-    VORTA_HDI_EXPORT HT_Plotter_Configuration* HD_Create_Plotter_Configuration(const char16_t* a, const char16_t* b,
-                                                                               const char16_t* c) const override;
-    VORTA_HDI_EXPORT HT_Plotter_Definition* HD_Create_Plotter_Definition(
-        HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
+    VORTA_HDI_EXPORT HT_Caps_Loader*
+    HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
+    VORTA_HDI_EXPORT HT_Plotter_Capabilities*
+    HD_Create_Plotter_Capabilities(const char16_t* a, const char16_t* b,
+                                   const char16_t* c) const override;
+    VORTA_HDI_EXPORT HT_Plotter_Configuration*
+    HD_Create_Plotter_Configuration(const char16_t* a, const char16_t* b,
+                                    const char16_t* c) const override;
+    VORTA_HDI_EXPORT HT_Plotter_Definition*
+    HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
 };
 
 // Capabilities whose constructor fills all eight standard parts.
@@ -52,9 +55,11 @@ class RASTER_DRC_Caps_Loader : public PM_DRC_Caps_Loader, public HT_Object
     RASTER_HOST_OBJECT_ALLOCATION()
 
 public:
-    VORTA_HDI_EXPORT explicit RASTER_DRC_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler);
+    VORTA_HDI_EXPORT explicit RASTER_DRC_Caps_Loader(
+        HT_Smart_Pointer<HT_Error_Handler> error_handler);
     VORTA_HDI_EXPORT RASTER_DRC_Caps_Loader();
     ~RASTER_DRC_Caps_Loader() override;
 
-    VORTA_HDI_EXPORT bool Load(HT_Smart_Pointer<HT_Plotter_Definition> definition, Load_Policy policy) override;
+    VORTA_HDI_EXPORT bool Load(HT_Smart_Pointer<HT_Plotter_Definition> definition,
+                               Load_Policy policy) override;
 };

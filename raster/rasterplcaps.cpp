@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr const char16_t* kLocation = u"HT_RASTER_Plotter_Capabilities::HT_RASTER_Plotter_Capabilities";
+constexpr const char16_t* kLocation =
+    u"HT_RASTER_Plotter_Capabilities::HT_RASTER_Plotter_Capabilities";
 
-template <class T>
-std::unique_ptr<T> require(T* part, const char16_t* detail)
+template <class T> std::unique_ptr<T> require(T* part, const char16_t* detail)
 {
     if (!part)
         raise_error(MSG_MEMORY_ALLOCATION, kLocation, detail, kRasterPlCapsRevision);
     return std::unique_ptr<T>(part);
 }
 
-}  // namespace
+} // namespace
 
 HT_RASTER_Plotter_Capabilities::HT_RASTER_Plotter_Capabilities()
 {

@@ -7,17 +7,17 @@
 namespace {
 
 constexpr const char16_t* kUnit = u"rasterplcfg";
-constexpr const char16_t* kLocation = u"HT_RASTER_Plotter_Configuration::HT_RASTER_Plotter_Configuration";
+constexpr const char16_t* kLocation =
+    u"HT_RASTER_Plotter_Configuration::HT_RASTER_Plotter_Configuration";
 
-template <class T>
-std::unique_ptr<T> require(T* part, const char16_t* detail)
+template <class T> std::unique_ptr<T> require(T* part, const char16_t* detail)
 {
     if (!part)
         raise_error(MSG_MEMORY_ALLOCATION, kLocation, detail, kRasterPlCfgRevision);
     return std::unique_ptr<T>(part);
 }
 
-}  // namespace
+} // namespace
 
 HT_RASTER_Plotter_Configuration::HT_RASTER_Plotter_Configuration()
 {

@@ -30,7 +30,8 @@ constexpr DWORD kMaxModuleNameCapacity = 32768;
 
 // A buffer of `count` wide characters, allocated as the build allocates driver buffers: the host's
 // allocator (null on failure) in builds 9 to 13, the ordinary heap (std::bad_alloc) in 14 and 15.
-struct Wide_Buffer {
+struct Wide_Buffer
+{
     explicit Wide_Buffer(size_t count)
     {
         if constexpr (kBuild.host_object_allocation)
@@ -69,8 +70,8 @@ HT_String make_os_text()
     info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
     GetVersionExW(&info);
     WCHAR text[64] = {};
-    swprintf_s(text, 64, u"%d,%d,%d", static_cast<int>(info.dwPlatformId), static_cast<int>(info.dwMajorVersion),
-               static_cast<int>(info.dwMinorVersion));
+    swprintf_s(text, 64, u"%d,%d,%d", static_cast<int>(info.dwPlatformId),
+               static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion));
     return HT_String(text);
 }
 
@@ -80,7 +81,8 @@ HT_String make_os_text()
 std::u16string model_file_path(const HT_String& driver_path)
 {
     WCHAR drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME];
-    if (_wsplitpath_s(driver_path.str(), drive, _MAX_DRIVE, dir, _MAX_DIR, fname, _MAX_FNAME, nullptr, 0) != 0)
+    if (_wsplitpath_s(driver_path.str(), drive, _MAX_DRIVE, dir, _MAX_DIR, fname, _MAX_FNAME,
+                      nullptr, 0) != 0)
         return std::u16string();
     std::u16string path = std::u16string(drive) + dir;
     if constexpr (kBuild.language_subfolder) {
@@ -114,9 +116,10 @@ bool read_text_property(PM_Object& pm, const std::u16string& path, std::u16strin
     return true;
 }
 
-}  // namespace
+} // namespace
 
-HT_RASTER_Plotter_Definition::HT_RASTER_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler)
+HT_RASTER_Plotter_Definition::HT_RASTER_Plotter_Definition(
+    HT_Smart_Pointer<HT_Error_Handler> error_handler)
     : HT_Std_Plotter_Definition(error_handler)
 {
     m_cf = new HT_RASTER_Plotter_Class_Factory;
@@ -144,14 +147,16 @@ void HT_RASTER_Plotter_Definition::initMetaCaps()
     std::unique_ptr<HT_Model> model(m_cf->HD_Create_Model());
     std::unique_ptr<HT_Family> family(m_cf->HD_Create_Family());
     if (!meta || !model || !family)
-        raise_error(MSG_MEMORY_ALLOCATION, kInitMetaCaps, u"pmeta_pmodel_pfamily", kRasterPlDefRevision);
+        raise_error(MSG_MEMORY_ALLOCATION, kInitMetaCaps, u"pmeta_pmodel_pfamily",
+                    kRasterPlDefRevision);
 
     meta->set_driver_version(kBuild.driver_version);
     meta->set_driver_attributes(0);
 
     HT_String driver_path;
     if (!getDriverPathName(driver_path) || driver_path.empty())
-        raise_error(MSG_DRIVER_INIT_FAILURE, kInitMetaCaps, u"driverPathName", kRasterPlDefRevision);
+        raise_error(MSG_DRIVER_INIT_FAILURE, kInitMetaCaps, u"driverPathName",
+                    kRasterPlDefRevision);
     meta->set_driver_path(driver_path);
     meta->set_description(make_description());
 
@@ -198,7 +203,8 @@ void HT_RASTER_Plotter_Definition::initMetaCaps()
 
     const std::u16string node = std::u16string(u"\\DPIA_directory\\") + node_name;
     std::u16string descriptor, info;
-    if (!read_text_property(pm, node + u"\\descriptor", descriptor) || !read_text_property(pm, node + u"\\info", info))
+    if (!read_text_property(pm, node + u"\\descriptor", descriptor) ||
+        !read_text_property(pm, node + u"\\info", info))
         raise_error(MSG_DRIVER_INIT_FAILURE, kInitMetaCaps, u"descriptor", kRasterPlDefRevision);
 
     HT_String descriptor_first, descriptor_second, info_first, info_second;
@@ -219,7 +225,8 @@ void HT_RASTER_Plotter_Definition::initMetaCaps()
 void HT_RASTER_Plotter_Definition::initPlotterCaps()
 {
     // NOTE: made directly, not through the factory. With the host's allocator a failure is a null
-    // object, which is raised rather than installed: every reader of the capabilities relies on them.
+    // object, which is raised rather than installed: every reader of the capabilities relies on
+    // them.
     HT_RASTER_Plotter_Capabilities* capabilities = new HT_RASTER_Plotter_Capabilities;
     if (!capabilities)
         raise_error(MSG_MEMORY_ALLOCATION, kUnit, u"plotter_caps", kRasterPlDefRevision);
@@ -256,7 +263,7 @@ bool HT_RASTER_Plotter_Definition::getDriverPathName(HT_String& text)
         result = GetModuleFileNameW(instance, buffer->data, capacity);
         if (result == 0 || result < capacity - 1)
             break;
-        result = 0;  // still too long at the largest capacity: no name
+        result = 0; // still too long at the largest capacity: no name
     }
     if (result == 0)
         return false;
@@ -288,7 +295,10 @@ bool HT_RASTER_Plotter_Definition::getDriverLocale(const char16_t* path, HT_Stri
     return true;
 }
 
-bool HT_RASTER_Plotter_Definition::Custom_Config_UI_Available() { return true; }
+bool HT_RASTER_Plotter_Definition::Custom_Config_UI_Available()
+{
+    return true;
+}
 
 bool HT_RASTER_Plotter_Definition::CustomConfigure(HWND parent)
 {
@@ -304,13 +314,14 @@ bool HT_RASTER_Plotter_Definition::get_driver_hints_helpfile(HT_String& file, HT
     return true;
 }
 
-bool HT_RASTER_Plotter_Definition::get_true_device_colors(HT_Smart_Pointer<HT_Palette> palette) const
+bool HT_RASTER_Plotter_Definition::get_true_device_colors(
+    HT_Smart_Pointer<HT_Palette> palette) const
 {
     if (!palette)
         return false;
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = get_plotter_capabilities();
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities ? capabilities->get_res_color_mem_capabilities()
-                                                                     : nullptr;
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm =
+        capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
     if (!rcm)
         return false;
     HT_Smart_Pointer<HT_Plotter_Configuration> configuration = get_plotter_configuration();

@@ -18,14 +18,16 @@ public:
     VORTA_HDI_EXPORT bool Custom_Config_UI_Available() override;
     VORTA_HDI_EXPORT bool CustomConfigure(HWND parent) override;
     VORTA_HDI_EXPORT bool get_driver_hints_helpfile(HT_String& file, HT_String& topic) override;
-    VORTA_HDI_EXPORT bool get_true_device_colors(HT_Smart_Pointer<HT_Palette> palette) const override;
+    VORTA_HDI_EXPORT bool
+    get_true_device_colors(HT_Smart_Pointer<HT_Palette> palette) const override;
 
     void initMetaCaps();
     void initPlotterCaps();
     void initPlotterConfig();
     // The driver module's full file name.
     bool getDriverPathName(HT_String& text);
-    // The version-resource translations of the file at `path`, appended to `text` as "%X" and ",%X".
+    // The version-resource translations of the file at `path`, appended to `text` as "%X" and
+    // ",%X".
     bool getDriverLocale(const char16_t* path, HT_String& text);
 
 private:

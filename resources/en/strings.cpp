@@ -17,6 +17,6 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(116, u"Invalid color system or palette depth"),
 };
 
-}  // namespace
+} // namespace
 
 VORTA_DECLARE_MODULE_RESOURCES(kResources);

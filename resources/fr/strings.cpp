@@ -9,7 +9,8 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(101, u"ERREUR INTERNE - Pointeur NULL inattendu"),
     VORTA_STRING_RESOURCE(102, u"ERREUR INTERNE - Échec de l'initialisation du périphérique"),
     VORTA_STRING_RESOURCE(103, u"ERREUR INTERNE - Échec de l'initialisation du pilote"),
-    VORTA_STRING_RESOURCE(104, u"Échec du chargement de la DLL d'écriture de fichier du moteur d'image"),
+    VORTA_STRING_RESOURCE(104,
+                          u"Échec du chargement de la DLL d'écriture de fichier du moteur d'image"),
     VORTA_STRING_RESOURCE(107, u"Moteur d'image : échec de la création de l'image principale"),
     VORTA_STRING_RESOURCE(108, u"Moteur d'image : l'image n'est pas valide"),
     VORTA_STRING_RESOURCE(109, u"Moteur d'image : échec de la création du contexte d'écriture"),
@@ -17,6 +18,6 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(116, u"Système de couleurs ou profondeur de palette non valide"),
 };
 
-}  // namespace
+} // namespace
 
 VORTA_DECLARE_MODULE_RESOURCES(kResources);

@@ -6,7 +6,8 @@
 namespace vorta_test {
 
 Module_Folder::Module_Folder(const std::string& module_name, const std::string& sub_path)
-    : m_folder(m_temp.path() / sub_path), m_module_name(module_name.empty() ? deliverable() + ".hdi" : module_name)
+    : m_folder(m_temp.path() / sub_path),
+      m_module_name(module_name.empty() ? deliverable() + ".hdi" : module_name)
 {
     fs::create_directories(m_folder);
     fs::copy_file(staged_module(), module());
@@ -49,6 +50,9 @@ std::string staged_model_text()
     return text.str();
 }
 
-bool is_loaded(const fs::path& path) { return GetModuleHandleW(wide(path.string()).c_str()) != nullptr; }
+bool is_loaded(const fs::path& path)
+{
+    return GetModuleHandleW(wide(path.string()).c_str()) != nullptr;
+}
 
-}  // namespace vorta_test
+} // namespace vorta_test

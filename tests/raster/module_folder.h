@@ -11,17 +11,18 @@ namespace vorta_test {
 class Module_Folder
 {
 public:
-    // `module_name` is the file name the module gets (default: the deliverable's own name + ".hdi");
-    // `sub_path` is a path below the temporary folder for the module folder.
-    explicit Module_Folder(const std::string& module_name = std::string(), const std::string& sub_path = "modules");
+    // `module_name` is the file name the module gets (default: the deliverable's own name +
+    // ".hdi"); `sub_path` is a path below the temporary folder for the module folder.
+    explicit Module_Folder(const std::string& module_name = std::string(),
+                           const std::string& sub_path = "modules");
 
     const fs::path& folder() const { return m_folder; }
     fs::path module() const { return m_folder / m_module_name; }
     // The file name without its extension: what the resource module and model file are named after.
     std::string stem() const { return fs::path(m_module_name).stem().string(); }
 
-    // Copies the staged resource module / model file into the language sub-folder `language`, or into
-    // the module folder itself when `language` is empty; answers the path.
+    // Copies the staged resource module / model file into the language sub-folder `language`, or
+    // into the module folder itself when `language` is empty; answers the path.
     fs::path add_resource_module(const std::string& language);
     fs::path add_model_file(const std::string& language, const std::string& text = std::string());
     fs::path resource_module_path(const std::string& language) const;
@@ -41,4 +42,4 @@ std::string staged_model_text();
 // Whether a module of this path is loaded in the process.
 bool is_loaded(const fs::path& path);
 
-}  // namespace vorta_test
+} // namespace vorta_test

@@ -26,13 +26,17 @@ const std::u16string kCapsCtor = u"HT_RASTER_Plotter_Capabilities::HT_RASTER_Plo
 const std::u16string kCfgCtor = u"HT_RASTER_Plotter_Configuration::HT_RASTER_Plotter_Configuration";
 
 // The folder where this build looks for the resource module and the model file.
-std::string files_language() { return kBuild.language_subfolder ? deliverable_language() : std::string(); }
+std::string files_language()
+{
+    return kBuild.language_subfolder ? deliverable_language() : std::string();
+}
 
 // A driver module installed in a folder of the test's own, loaded, with its class factory.
 class Installed_Driver
 {
 public:
-    explicit Installed_Driver(const std::string& model_text = std::string(), const std::string& module_name = std::string(),
+    explicit Installed_Driver(const std::string& model_text = std::string(),
+                              const std::string& module_name = std::string(),
                               const std::string& sub_path = "modules")
         : m_folder(module_name, sub_path)
     {
@@ -50,7 +54,8 @@ public:
 
     HT_Smart_Pointer<HT_Plotter_Definition> definition()
     {
-        return HT_Smart_Pointer<HT_Plotter_Definition>(m_factory->HD_Create_Plotter_Definition(m_errors));
+        return HT_Smart_Pointer<HT_Plotter_Definition>(
+            m_factory->HD_Create_Plotter_Definition(m_errors));
     }
 
     // A definition with the model file's capabilities and default configuration loaded.
@@ -84,9 +89,9 @@ std::string model_match(const std::string& pattern, int group = 1)
 // The language's version translation as the driver reports it.
 std::string expected_locale()
 {
-    const std::pair<const char*, const char*> kLocales[] = {{"en", "4B00409"}, {"fr", "4B0040C"}, {"it", "4B00410"},
-                                                            {"sp", "4B00C0A"}, {"ge", "4B00407"}, {"sc", "4B00804"},
-                                                            {"tc", "4B00404"}, {"ko", "4B00412"}};
+    const std::pair<const char*, const char*> kLocales[] = {
+        {"en", "4B00409"}, {"fr", "4B0040C"}, {"it", "4B00410"}, {"sp", "4B00C0A"},
+        {"ge", "4B00407"}, {"sc", "4B00804"}, {"tc", "4B00404"}, {"ko", "4B00412"}};
     for (const auto& [code, locale] : kLocales) {
         if (deliverable_language() == code)
             return locale;
@@ -146,7 +151,8 @@ private:
     long m_live = 0;
 };
 
-// ---- Exports ---------------------------------------------------------------------------------------
+// ---- Exports
+// ---------------------------------------------------------------------------------------
 
 TEST_F(PlotterModelTest, ExportsEveryEntryPointByOrdinalAndName)
 {
@@ -160,13 +166,17 @@ TEST_F(PlotterModelTest, ExportsEveryEntryPointByOrdinalAndName)
         "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev",
         "_ZN28HT_RASTER_Plotter_Definition15CustomConfigureEP6HWND__",
         "_ZN28HT_RASTER_Plotter_Definition26Custom_Config_UI_AvailableEv",
-        "_ZNK31HT_RASTER_Plotter_Class_Factory21HD_Create_Caps_LoaderE16HT_Smart_PointerI16HT_Error_HandlerE",
+        "_ZNK31HT_RASTER_Plotter_Class_Factory21HD_Create_Caps_LoaderE16HT_Smart_PointerI16HT_"
+        "Error_HandlerE",
         "_ZNK31HT_RASTER_Plotter_Class_Factory30HD_Create_Plotter_CapabilitiesEPKDsS1_S1_",
         "_ZNK31HT_RASTER_Plotter_Class_Factory31HD_Create_Plotter_ConfigurationEPKDsS1_S1_",
-        "_ZNK31HT_RASTER_Plotter_Class_Factory28HD_Create_Plotter_DefinitionE16HT_Smart_PointerI16HT_Error_HandlerE",
-        "_ZN22RASTER_DRC_Caps_Loader4LoadE16HT_Smart_PointerI21HT_Plotter_DefinitionEN14HT_Caps_Loader11Load_PolicyE",
+        "_ZNK31HT_RASTER_Plotter_Class_Factory28HD_Create_Plotter_DefinitionE16HT_Smart_"
+        "PointerI16HT_Error_HandlerE",
+        "_ZN22RASTER_DRC_Caps_Loader4LoadE16HT_Smart_PointerI21HT_Plotter_DefinitionEN14HT_Caps_"
+        "Loader11Load_PolicyE",
         "_ZN28HT_RASTER_Plotter_Definition25get_driver_hints_helpfileER9HT_StringS1_",
-        "_ZNK28HT_RASTER_Plotter_Definition22get_true_device_colorsE16HT_Smart_PointerI10HT_PaletteE",
+        "_ZNK28HT_RASTER_Plotter_Definition22get_true_device_colorsE16HT_Smart_PointerI10HT_"
+        "PaletteE",
     };
     for (unsigned ordinal = 1; ordinal <= 13; ++ordinal) {
         SCOPED_TRACE(ordinal);
@@ -179,7 +189,8 @@ TEST_F(PlotterModelTest, ExportsEveryEntryPointByOrdinalAndName)
     EXPECT_EQ(GetProcAddress(module.handle(), "_ZN11CMfcdll1App12InitInstanceEv"), nullptr);
 }
 
-// ---- The plotter definition -----------------------------------------------------------------------
+// ---- The plotter definition
+// -----------------------------------------------------------------------
 
 TEST_F(PlotterModelTest, DefinitionDescribesTheDriver)
 {
@@ -201,7 +212,8 @@ TEST_F(PlotterModelTest, DefinitionDescribesTheDriver)
     const HT_Model& model = meta->model(0);
     EXPECT_EQ(family.family_attributes(), 0);
     EXPECT_EQ(utf8(family.descriptor().text()), model_match("descriptor = \\{([^}]*)\\}", 1));
-    EXPECT_EQ(utf8(model.descriptor().text()), model_match("descriptor = \\{[^}]*\\}\\{([^}]*)\\}", 1));
+    EXPECT_EQ(utf8(model.descriptor().text()),
+              model_match("descriptor = \\{[^}]*\\}\\{([^}]*)\\}", 1));
     EXPECT_EQ(utf8(family.info().text()), model_match("info = \\{([^}]*)\\}", 1));
     EXPECT_EQ(utf8(model.info().text()), model_match("info = \\{[^}]*\\}\\{([^}]*)\\}", 1));
     EXPECT_FALSE(model.info().empty());
@@ -217,10 +229,12 @@ TEST_F(PlotterModelTest, DefinitionDescribesTheDriver)
 
     // Every standard part exists, and the shoebox starts in "c:\".
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = definition->get_plotter_capabilities();
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        definition->get_plotter_configuration();
     ASSERT_TRUE(capabilities && configuration);
     EXPECT_TRUE(capabilities->get_media_capabilities() && capabilities->get_custom_capabilities());
-    EXPECT_TRUE(configuration->get_media_configuration() && configuration->get_custom_configuration());
+    EXPECT_TRUE(configuration->get_media_configuration() &&
+                configuration->get_custom_configuration());
     HT_Smart_Pointer<HT_Shoebox> shoebox = definition->get_shoebox();
     ASSERT_TRUE(shoebox && shoebox->get_host_shoebox());
     EXPECT_EQ(utf8(shoebox->get_host_shoebox()->get_folder().text()), "c:\\");
@@ -257,7 +271,8 @@ TEST_F(PlotterModelTest, DriverPathsOfEveryLengthAreReadWhole)
         vorta_win::clear_message_boxes();
         Installed_Driver driver(std::string(), std::string(), padding);
         ASSERT_EQ(driver.folder().module().string().size(), length);
-        size_t resource_length = driver.folder().resource_module_path(files_language()).string().size();
+        size_t resource_length =
+            driver.folder().resource_module_path(files_language()).string().size();
         if (length >= MAX_PATH || resource_length >= MAX_PATH) {
             EXPECT_FALSE(driver.module().is_loaded());
             EXPECT_EQ(vorta_win::message_boxes().size(), 1u);
@@ -265,11 +280,13 @@ TEST_F(PlotterModelTest, DriverPathsOfEveryLengthAreReadWhole)
         }
         ASSERT_TRUE(driver.ready());
         auto definition = driver.definition();
-        EXPECT_EQ(utf8(definition->get_meta_capabilities()->driver_path().text()), driver.folder().module().string());
+        EXPECT_EQ(utf8(definition->get_meta_capabilities()->driver_path().text()),
+                  driver.folder().module().string());
     }
 }
 
-// ---- The model file --------------------------------------------------------------------------------
+// ---- The model file
+// --------------------------------------------------------------------------------
 
 TEST_F(PlotterModelTest, ModelFileOnlyWhereTheBuildLooks)
 {
@@ -295,7 +312,8 @@ TEST_F(PlotterModelTest, EmptyLanguageLooksInTheModuleFolder)
     EXPECT_TRUE(driver.definition());
 }
 
-struct Model_Fault {
+struct Model_Fault
+{
     const char* name;
     std::string from;
     std::string to;
@@ -304,7 +322,10 @@ struct Model_Fault {
     std::u16string detail;
 };
 
-void PrintTo(const Model_Fault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const Model_Fault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
 
 class ModelFileFaultTest : public PlotterModelTest, public testing::WithParamInterface<Model_Fault>
 {
@@ -324,18 +345,21 @@ const std::string kInfo = "info = " + model_match("info = (.*)");
 
 const Model_Fault kModelFaults[] = {
     {"NoDirectory", kDirectory, "[\\Elsewhere\\VORTA PLW8800]", 100, u"rasterpldef", u"pIter"},
-    {"EmptyDirectory", kDirectory + "\n" + kDescriptor + "\n" + kInfo, "[\\DPIA_directory]", 103, kInitMetaCaps,
-     u"node_name"},
-    {"PropertyFirst", kDirectory, "[\\DPIA_directory]\nnote = first\n" + kDirectory, 103, kInitMetaCaps,
-     u"node_name"},
+    {"EmptyDirectory", kDirectory + "\n" + kDescriptor + "\n" + kInfo, "[\\DPIA_directory]", 103,
+     kInitMetaCaps, u"node_name"},
+    {"PropertyFirst", kDirectory, "[\\DPIA_directory]\nnote = first\n" + kDirectory, 103,
+     kInitMetaCaps, u"node_name"},
     {"DescriptorMissing", kDescriptor, "", 103, kInitMetaCaps, u"descriptor"},
     {"InfoMissing", kInfo, "", 103, kInitMetaCaps, u"descriptor"},
-    {"DescriptorNotCompound", kDescriptor, "descriptor = VORTA PLW8800", 103, kInitMetaCaps, u"descriptor"},
+    {"DescriptorNotCompound", kDescriptor, "descriptor = VORTA PLW8800", 103, kInitMetaCaps,
+     u"descriptor"},
     {"InfoOneGroup", kInfo, "info = {VORTA raster plotters}", 103, kInitMetaCaps, u"descriptor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ModelFileFaultTest, testing::ValuesIn(kModelFaults),
-                         [](const testing::TestParamInfo<Model_Fault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Model_Fault>& info) {
+                             return info.param.name;
+                         });
 
 // Property sizes that the host reports are checked before a buffer is made for them.
 TEST_F(PlotterModelTest, ImplausiblePropertySizesAreRefused)
@@ -364,11 +388,13 @@ TEST_F(PlotterModelTest, MalformedModelFilePassesTheHostErrorOn)
     } catch (HT_Exception* raised) {
         std::unique_ptr<HT_Exception> error(raised);
         ASSERT_GE(error->call_trace_count(), 1);
-        EXPECT_EQ(utf8(error->call_trace(error->call_trace_count() - 1).text()), utf8(kInitMetaCaps));
+        EXPECT_EQ(utf8(error->call_trace(error->call_trace_count() - 1).text()),
+                  utf8(kInitMetaCaps));
     }
 }
 
-// ---- Version translations ----------------------------------------------------------------------------
+// ---- Version translations
+// ----------------------------------------------------------------------------
 
 // The version block of a module copy is replaced with one of `translations`, or removed.
 void rewrite_version_block(const fs::path& module, const std::vector<uint32_t>* translations)
@@ -383,9 +409,11 @@ void rewrite_version_block(const fs::path& module, const std::vector<uint32_t>* 
         words.insert(words.end(), translations->begin(), translations->end());
         words[1] = static_cast<uint32_t>(words.size() * 4);
         std::ofstream out(blob, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+        out.write(reinterpret_cast<const char*>(words.data()),
+                  static_cast<std::streamsize>(words.size() * 4));
         out.close();
-        command = "objcopy --update-section .vorta_version=" + blob.string() + " " + module.string();
+        command =
+            "objcopy --update-section .vorta_version=" + blob.string() + " " + module.string();
     } else {
         command = "objcopy --remove-section .vorta_version " + module.string();
     }
@@ -402,8 +430,10 @@ TEST_F(PlotterModelTest, LocaleListsEveryTranslation)
     Driver_Module module(folder.module_path());
     ASSERT_TRUE(module.is_loaded());
     std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
-    HT_Smart_Pointer<HT_Plotter_Definition> definition(factory->HD_Create_Plotter_Definition(nullptr));
-    EXPECT_EQ(utf8(definition->get_meta_capabilities()->model(0).driver_locale().text()), "4B00409,4E40407");
+    HT_Smart_Pointer<HT_Plotter_Definition> definition(
+        factory->HD_Create_Plotter_Definition(nullptr));
+    EXPECT_EQ(utf8(definition->get_meta_capabilities()->model(0).driver_locale().text()),
+              "4B00409,4E40407");
 }
 
 TEST_F(PlotterModelTest, ModuleWithoutVersionBlockRaises)
@@ -415,11 +445,12 @@ TEST_F(PlotterModelTest, ModuleWithoutVersionBlockRaises)
     Driver_Module module(folder.module_path());
     ASSERT_TRUE(module.is_loaded());
     std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
-    expect_host_error([&] { delete factory->HD_Create_Plotter_Definition(nullptr); }, 103, kInitMetaCaps,
-                      u"driverlocale", kPlDef);
+    expect_host_error([&] { delete factory->HD_Create_Plotter_Definition(nullptr); }, 103,
+                      kInitMetaCaps, u"driverlocale", kPlDef);
 }
 
-// ---- Capabilities and configuration --------------------------------------------------------------------
+// ---- Capabilities and configuration
+// --------------------------------------------------------------------
 
 TEST_F(PlotterModelTest, NewCapabilitiesAndConfigurationsAreComplete)
 {
@@ -427,13 +458,15 @@ TEST_F(PlotterModelTest, NewCapabilitiesAndConfigurationsAreComplete)
     ASSERT_TRUE(driver.ready());
     const char16_t* texts[][3] = {{nullptr, nullptr, nullptr}, {u"a", u"b", u"c"}, {u"", u"", u""}};
     for (auto& t : texts) {
-        std::unique_ptr<HT_Plotter_Capabilities> caps(driver.factory().HD_Create_Plotter_Capabilities(t[0], t[1], t[2]));
+        std::unique_ptr<HT_Plotter_Capabilities> caps(
+            driver.factory().HD_Create_Plotter_Capabilities(t[0], t[1], t[2]));
         ASSERT_TRUE(caps);
-        EXPECT_TRUE(caps->get_media_capabilities() && caps->get_io_capabilities() && caps->get_phys_pen_capabilities() &&
-                    caps->get_raster_capabilities() && caps->get_linetype_capabilities() &&
-                    caps->get_res_color_mem_capabilities() && caps->get_init_term_capabilities() &&
-                    caps->get_custom_capabilities());
-        std::unique_ptr<HT_Plotter_Configuration> cfg(driver.factory().HD_Create_Plotter_Configuration(t[0], t[1], t[2]));
+        EXPECT_TRUE(caps->get_media_capabilities() && caps->get_io_capabilities() &&
+                    caps->get_phys_pen_capabilities() && caps->get_raster_capabilities() &&
+                    caps->get_linetype_capabilities() && caps->get_res_color_mem_capabilities() &&
+                    caps->get_init_term_capabilities() && caps->get_custom_capabilities());
+        std::unique_ptr<HT_Plotter_Configuration> cfg(
+            driver.factory().HD_Create_Plotter_Configuration(t[0], t[1], t[2]));
         ASSERT_TRUE(cfg);
         EXPECT_TRUE(cfg->get_media_configuration() && cfg->get_io_configuration() &&
                     cfg->get_res_color_mem_configuration() && cfg->get_init_term_configuration() &&
@@ -441,20 +474,28 @@ TEST_F(PlotterModelTest, NewCapabilitiesAndConfigurationsAreComplete)
     }
 }
 
-struct Part_Failure {
+struct Part_Failure
+{
     const char* kind;
     const char16_t* detail;
     bool capabilities;
 };
 
 const Part_Failure kPartFailures[] = {
-    {"Media_Capabilities", u"pMediaCaps", true},      {"Plotter_IO_Capabilities", u"pIOCaps", true},
-    {"Pen_Capabilities", u"pPhysPenCaps", true},      {"Raster_Capabilities", u"pRasterCaps", true},
-    {"Linetype_Capabilities", u"pLinetypeCaps", true}, {"ResColorMem_Capabilities", u"pRCMCaps", true},
-    {"InitTerm_Capabilities", u"pInitTermCaps", true}, {"Custom_Capabilities", u"pCustomCaps", true},
-    {"Media_Configuration", u"pMediaCfg", false},     {"Plotter_IO_Configuration", u"pIOCfg", false},
-    {"Pen_Configuration", u"pPhysPenCfg", false},     {"ResColorMem_Configuration", u"pRCMCfg", false},
-    {"InitTerm_Configuration", u"pInitTermCfg", false}, {"Custom_Configurations", u"pCustomCfg", false},
+    {"Media_Capabilities", u"pMediaCaps", true},
+    {"Plotter_IO_Capabilities", u"pIOCaps", true},
+    {"Pen_Capabilities", u"pPhysPenCaps", true},
+    {"Raster_Capabilities", u"pRasterCaps", true},
+    {"Linetype_Capabilities", u"pLinetypeCaps", true},
+    {"ResColorMem_Capabilities", u"pRCMCaps", true},
+    {"InitTerm_Capabilities", u"pInitTermCaps", true},
+    {"Custom_Capabilities", u"pCustomCaps", true},
+    {"Media_Configuration", u"pMediaCfg", false},
+    {"Plotter_IO_Configuration", u"pIOCfg", false},
+    {"Pen_Configuration", u"pPhysPenCfg", false},
+    {"ResColorMem_Configuration", u"pRCMCfg", false},
+    {"InitTerm_Configuration", u"pInitTermCfg", false},
+    {"Custom_Configurations", u"pCustomCfg", false},
 };
 
 TEST_F(PlotterModelTest, MissingPartRaisesItsDetail)
@@ -465,17 +506,19 @@ TEST_F(PlotterModelTest, MissingPartRaisesItsDetail)
         SCOPED_TRACE(f.kind);
         ht_test::fail_factory_creation(f.kind);
         if (f.capabilities)
-            expect_host_error([&] { delete driver.factory().HD_Create_Plotter_Capabilities(u"", u"", u""); }, 100,
-                              kCapsCtor, f.detail, kPlCaps);
+            expect_host_error(
+                [&] { delete driver.factory().HD_Create_Plotter_Capabilities(u"", u"", u""); }, 100,
+                kCapsCtor, f.detail, kPlCaps);
         else
-            expect_host_error([&] { delete driver.factory().HD_Create_Plotter_Configuration(u"", u"", u""); }, 100,
-                              kCfgCtor, f.detail, kPlCfg);
+            expect_host_error(
+                [&] { delete driver.factory().HD_Create_Plotter_Configuration(u"", u"", u""); },
+                100, kCfgCtor, f.detail, kPlCfg);
         ht_test::clear_factory_failures();
     }
 }
 
-// A host error from a part setter carries the constructor's location at the end of its trace, and no
-// part object survives it.
+// A host error from a part setter carries the constructor's location at the end of its trace, and
+// no part object survives it.
 TEST_F(PlotterModelTest, SetterErrorsGainTheConstructorsLocation)
 {
     Installed_Driver driver;
@@ -495,7 +538,8 @@ TEST_F(PlotterModelTest, SetterErrorsGainTheConstructorsLocation)
             } catch (HT_Exception* raised) {
                 std::unique_ptr<HT_Exception> error(raised);
                 ASSERT_GE(error->call_trace_count(), 1);
-                EXPECT_EQ(error->call_trace(error->call_trace_count() - 1).text(), capabilities ? kCapsCtor : kCfgCtor);
+                EXPECT_EQ(error->call_trace(error->call_trace_count() - 1).text(),
+                          capabilities ? kCapsCtor : kCfgCtor);
             }
             ht_test::clear_part_setter_failure();
         }
@@ -513,7 +557,8 @@ TEST_F(PlotterModelTest, FullCallTraceDropsTheLocation)
     EXPECT_EQ(utf8(error.call_trace(HT_Exception::max_call_trace - 1).text()), "caller");
 }
 
-// ---- The capabilities loader ----------------------------------------------------------------------------
+// ---- The capabilities loader
+// ----------------------------------------------------------------------------
 
 long count_feature(const HT_Plotter_Definition& definition, int category, int feature)
 {
@@ -542,7 +587,8 @@ TEST_F(PlotterModelTest, LoaderAddsTheFeatureOnceAfterASuccessfulLoad)
 TEST_F(PlotterModelTest, FailedLoadAddsNothing)
 {
     // A configuration naming a size the capabilities lack makes the host's load fail.
-    Installed_Driver driver(model_with("size = " + model_match("\nsize = (.*)"), "size = No_Such_Size"));
+    Installed_Driver driver(
+        model_with("size = " + model_match("\nsize = (.*)"), "size = No_Such_Size"));
     ASSERT_TRUE(driver.ready());
     auto definition = driver.definition();
     std::unique_ptr<HT_Caps_Loader> loader(driver.factory().HD_Create_Caps_Loader(driver.errors()));
@@ -550,7 +596,8 @@ TEST_F(PlotterModelTest, FailedLoadAddsNothing)
     EXPECT_EQ(count_feature(*definition, 5, 4), 0);
 }
 
-// ---- True device colours -------------------------------------------------------------------------------
+// ---- True device colours
+// -------------------------------------------------------------------------------
 
 TEST_F(PlotterModelTest, TrueDeviceColoursOnlyForBitonal)
 {
@@ -582,7 +629,8 @@ TEST_F(PlotterModelTest, TrueDeviceColoursOnlyForBitonal)
     }
 }
 
-// ---- Allocation ----------------------------------------------------------------------------------------
+// ---- Allocation
+// ----------------------------------------------------------------------------------------
 
 // Builds 9 to 13 allocate their objects through the host; 14 and 15 on the ordinary heap.
 TEST_F(PlotterModelTest, HostAllocatorOnlyInBuildsUpTo13)
@@ -594,15 +642,15 @@ TEST_F(PlotterModelTest, HostAllocatorOnlyInBuildsUpTo13)
         auto definition = driver.definition();
         long made = ht_test::live_host_objects() - before;
         if (kBuild.host_object_allocation)
-            EXPECT_GE(made, 4);  // definition, its factory, capabilities, configuration
+            EXPECT_GE(made, 4); // definition, its factory, capabilities, configuration
         else
             EXPECT_EQ(made, 0);
     }
     EXPECT_EQ(ht_test::live_host_objects(), before);
 }
 
-// Every host allocation of a definition's construction can fail: each failure gives a null object or
-// a host error, and releases everything made before it.
+// Every host allocation of a definition's construction can fail: each failure gives a null object
+// or a host error, and releases everything made before it.
 TEST_F(PlotterModelTest, EveryAllocationFailureIsCleanlyReported)
 {
     if (!kBuild.host_object_allocation)
@@ -616,7 +664,8 @@ TEST_F(PlotterModelTest, EveryAllocationFailureIsCleanlyReported)
         long before = ht_test::live_host_objects();
         ht_test::fail_object_allocation(successes, 1);
         try {
-            HT_Plotter_Definition* definition = driver.factory().HD_Create_Plotter_Definition(nullptr);
+            HT_Plotter_Definition* definition =
+                driver.factory().HD_Create_Plotter_Definition(nullptr);
             ht_test::reset_object_allocation();
             if (successes == 0) {
                 EXPECT_EQ(definition, nullptr);
@@ -627,7 +676,8 @@ TEST_F(PlotterModelTest, EveryAllocationFailureIsCleanlyReported)
             std::unique_ptr<HT_Exception> error(raised);
             ht_test::reset_object_allocation();
             EXPECT_TRUE(error->message_number() == 100 || error->message_number() == 103);
-            EXPECT_TRUE(std::regex_match(utf8(error->detail().text()), allowed)) << utf8(error->detail().text());
+            EXPECT_TRUE(std::regex_match(utf8(error->detail().text()), allowed))
+                << utf8(error->detail().text());
         }
         EXPECT_EQ(ht_test::live_host_objects(), before);
     }
@@ -642,4 +692,4 @@ TEST_F(PlotterModelTest, CustomConfigureWithoutDialogReportsNoOK)
     EXPECT_FALSE(definition->CustomConfigure(nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -18,9 +18,15 @@ using namespace vorta_test;
 
 namespace {
 
-enum class Loaded { Language, Module, Nothing };
+enum class Loaded
+{
+    Language,
+    Module,
+    Nothing
+};
 
-struct Startup_Case {
+struct Startup_Case
+{
     const char* name;
     bool in_language_folder;  // a copy in <module folder>/en/
     bool in_module_folder;    // a copy beside the module
@@ -86,7 +92,9 @@ TEST_P(StartupTest, LoadsTheExpectedResourceModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StartupTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Startup_Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Startup_Case>& info) {
+                             return info.param.name;
+                         });
 
 // The language "..": a resource module in the parent of the module folder is never reached.
 TEST(StartupLanguageTest, ParentFolderIsNeverSearched)
@@ -165,4 +173,4 @@ TEST(StartupStageTest, StagedDeliverableLoads)
     EXPECT_TRUE(vorta_win::message_boxes().empty());
 }
 
-}  // namespace
+} // namespace

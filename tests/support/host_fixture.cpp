@@ -23,12 +23,24 @@ fs::path stage_folder()
     return fs::path(vorta_win::to_utf8(std::u16string(path, length))).parent_path();
 }
 
-std::string deliverable() { return VORTA_TEST_DELIVERABLE; }
-std::string deliverable_language() { return VORTA_TEST_LANGUAGE; }
+std::string deliverable()
+{
+    return VORTA_TEST_DELIVERABLE;
+}
+std::string deliverable_language()
+{
+    return VORTA_TEST_LANGUAGE;
+}
 
-static bool language_subfolder() { return VORTA_HOST_INTERFACE >= 11; }
+static bool language_subfolder()
+{
+    return VORTA_HOST_INTERFACE >= 11;
+}
 
-fs::path staged_module() { return stage_folder() / "modules" / (deliverable() + ".hdi"); }
+fs::path staged_module()
+{
+    return stage_folder() / "modules" / (deliverable() + ".hdi");
+}
 
 fs::path staged_resource_module()
 {
@@ -87,8 +99,9 @@ void install_driver_files()
 #endif
 }
 
-void expect_host_error(const std::function<void()>& action, int message, const std::u16string& location,
-                       const std::u16string& detail, const std::u16string& revision, bool severe)
+void expect_host_error(const std::function<void()>& action, int message,
+                       const std::u16string& location, const std::u16string& detail,
+                       const std::u16string& revision, bool severe)
 {
     try {
         action();
@@ -104,7 +117,13 @@ void expect_host_error(const std::function<void()>& action, int message, const s
     ADD_FAILURE() << "no host error was raised (expected " << message << " " << utf8(detail) << ")";
 }
 
-std::string utf8(const std::u16string& text) { return vorta_win::to_utf8(text); }
-std::u16string wide(const std::string& text) { return vorta_win::from_utf8(text); }
+std::string utf8(const std::u16string& text)
+{
+    return vorta_win::to_utf8(text);
+}
+std::u16string wide(const std::string& text)
+{
+    return vorta_win::from_utf8(text);
+}
 
-}  // namespace vorta_test
+} // namespace vorta_test

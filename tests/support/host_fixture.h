@@ -1,11 +1,12 @@
 // Test support for the driver: the test program plays the host.
 //
 // Two ways to reach the driver:
-// - module tests load a staged driver module (or a copy of it in a folder of the test's own) through
+// - module tests load a staged driver module (or a copy of it in a folder of the test's own)
+// through
 //   LoadLibraryW, exactly as a host does; `Module_Folder` lays such folders out;
 // - unit tests link the driver's objects into the test program itself. The program then stands in
-//   for the driver module: its own file is the "driver path", so `install_driver_files()` places the
-//   resource module and the model file where the driver looks for them beside the program, and
+//   for the driver module: its own file is the "driver path", so `install_driver_files()` places
+//   the resource module and the model file where the driver looks for them beside the program, and
 //   loads the resource module into the application object.
 #pragma once
 
@@ -52,10 +53,11 @@ void install_driver_files();
 
 // Runs `action` and expects it to raise a host error with these values; the error is deleted.
 // `severe` tells which of HT_Error and HT_Severe_Error is expected.
-void expect_host_error(const std::function<void()>& action, int message, const std::u16string& location,
-                       const std::u16string& detail, const std::u16string& revision, bool severe = false);
+void expect_host_error(const std::function<void()>& action, int message,
+                       const std::u16string& location, const std::u16string& detail,
+                       const std::u16string& revision, bool severe = false);
 
 std::string utf8(const std::u16string& text);
 std::u16string wide(const std::string& text);
 
-}  // namespace vorta_test
+} // namespace vorta_test

@@ -11,7 +11,10 @@ Driver_Module::Driver_Module(const std::u16string& path)
         m_load_error = GetLastError();
 }
 
-Driver_Module::~Driver_Module() { unload(); }
+Driver_Module::~Driver_Module()
+{
+    unload();
+}
 
 void Driver_Module::unload()
 {
@@ -29,13 +32,16 @@ FARPROC Driver_Module::export_by_ordinal(unsigned ordinal) const
 HT_Plotter_Class_Factory* Driver_Module::create_class_factory() const
 {
     using Constructor = void (*)(void* self);
-    // Through void (*)(): the generic function pointer type, from which any function type may be cast.
-    auto construct = reinterpret_cast<Constructor>(reinterpret_cast<void (*)()>(export_by_ordinal(1)));
+    // Through void (*)(): the generic function pointer type, from which any function type may be
+    // cast.
+    auto construct =
+        reinterpret_cast<Constructor>(reinterpret_cast<void (*)()>(export_by_ordinal(1)));
     if (!construct)
         return nullptr;
     // Two polymorphic bases and no data of its own (see above).
     const std::size_t size = sizeof(HT_Std_Plotter_Class_Factory) + sizeof(HT_Object);
-    void* memory = VORTA_HOST_INTERFACE <= 13 ? HT_Object::operator new(size) : ::operator new(size, std::nothrow);
+    void* memory = VORTA_HOST_INTERFACE <= 13 ? HT_Object::operator new(size)
+                                              : ::operator new(size, std::nothrow);
     if (!memory)
         return nullptr;
     construct(memory);

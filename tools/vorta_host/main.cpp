@@ -19,10 +19,17 @@
 
 namespace {
 
-std::string utf8(const char16_t* text) { return vorta_win::to_utf8(text ? text : u""); }
-std::string utf8(const HT_String& text) { return vorta_win::to_utf8(text.text()); }
+std::string utf8(const char16_t* text)
+{
+    return vorta_win::to_utf8(text ? text : u"");
+}
+std::string utf8(const HT_String& text)
+{
+    return vorta_win::to_utf8(text.text());
+}
 
-struct Options {
+struct Options
+{
     std::string command;
     std::u16string module;
     std::u16string language = u"en";
@@ -67,8 +74,8 @@ std::u16string module_path(const std::u16string& module)
 void print_error(const char* what, const HT_Exception& error)
 {
     std::fprintf(stderr, "%s: host error %d \"%s\" at %s (%s) %s\n", what, error.message_number(),
-                 utf8(error.message_text()).c_str(), utf8(error.location()).c_str(), utf8(error.detail()).c_str(),
-                 utf8(error.revision()).c_str());
+                 utf8(error.message_text()).c_str(), utf8(error.location()).c_str(),
+                 utf8(error.detail()).c_str(), utf8(error.revision()).c_str());
     for (int i = 0; i < error.call_trace_count(); ++i)
         std::fprintf(stderr, "  called from %s\n", utf8(error.call_trace(i)).c_str());
 }
@@ -92,7 +99,8 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
                     utf8(meta->family(i).info()).c_str());
     for (int i = 0; i < meta->model_count(); ++i) {
         const HT_Model& model = meta->model(i);
-        std::printf("Model:           %s | %s\n", utf8(model.descriptor()).c_str(), utf8(model.info()).c_str());
+        std::printf("Model:           %s | %s\n", utf8(model.descriptor()).c_str(),
+                    utf8(model.info()).c_str());
         std::printf("Driver locale:   %s\n", utf8(model.driver_locale()).c_str());
         std::printf("Operating system: %s\n", utf8(model.os_text()).c_str());
         std::printf("Features:       ");
@@ -102,8 +110,10 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
     }
     HT_String help_file, topic;
     if (definition.get_driver_hints_helpfile(help_file, topic))
-        std::printf("Help:            %s, topic %s\n", utf8(help_file).c_str(), utf8(topic).c_str());
-    std::printf("Custom properties dialog: %s\n", definition.Custom_Config_UI_Available() ? "yes" : "no");
+        std::printf("Help:            %s, topic %s\n", utf8(help_file).c_str(),
+                    utf8(topic).c_str());
+    std::printf("Custom properties dialog: %s\n",
+                definition.Custom_Config_UI_Available() ? "yes" : "no");
 
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = definition.get_plotter_capabilities();
     HT_Smart_Pointer<HT_Media_Capabilities> media = capabilities->get_media_capabilities();
@@ -117,34 +127,41 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
         std::string sources;
         for (const HT_String& s : size->sources)
             sources += (sources.empty() ? "" : " ") + utf8(s);
-        std::printf("  %-34s %7g x %-7g %s  printable %s  sources %s\n", utf8(size->name).c_str(), size->width,
-                    size->length, utf8(size->description_name).c_str(), area_text(size->printable_area).c_str(),
-                    sources.c_str());
+        std::printf("  %-34s %7g x %-7g %s  printable %s  sources %s\n", utf8(size->name).c_str(),
+                    size->width, size->length, utf8(size->description_name).c_str(),
+                    area_text(size->printable_area).c_str(), sources.c_str());
     }
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities->get_res_color_mem_capabilities();
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm =
+        capabilities->get_res_color_mem_capabilities();
     std::printf("\nResolution, colour and memory:\n");
     static const char* const kSystems[] = {"indexed 8-bit", "RGB 32-bit", "bitonal"};
     for (int i = 0; i < rcm->entry_count(); ++i) {
         HT_Smart_Pointer<HT_ResColorMem> entry = rcm->get_entry(i);
         int system = entry->get_color_system();
-        std::printf("  %d %-22s %-14s colours %-6ld greys %-3ld resolutions", i, utf8(entry->name).c_str(),
-                    system >= 0 && system <= 2 ? kSystems[system] : "?", entry->color_count, entry->greys_value);
+        std::printf("  %d %-22s %-14s colours %-6ld greys %-3ld resolutions", i,
+                    utf8(entry->name).c_str(), system >= 0 && system <= 2 ? kSystems[system] : "?",
+                    entry->color_count, entry->greys_value);
         for (const HT_Resolution& r : entry->resolutions)
             std::printf(" %gx%g", r.x, r.y);
         std::printf("\n");
     }
 
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition.get_plotter_configuration();
-    HT_Smart_Pointer<HT_Media_Configuration> media_config = configuration->get_media_configuration();
-    HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_config = configuration->get_res_color_mem_configuration();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        definition.get_plotter_configuration();
+    HT_Smart_Pointer<HT_Media_Configuration> media_config =
+        configuration->get_media_configuration();
+    HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_config =
+        configuration->get_res_color_mem_configuration();
     float l = 0, r = 0, t = 0, b = 0;
     media_config->get_printable_area(l, r, t, b);
     std::printf("\nDefault configuration:\n");
     std::printf("  media size %s, source %s, printable %g, %g, %g, %g, copies %d\n",
-                utf8(media_config->get_media_size_name()).c_str(), utf8(media_config->get_media_source_name()).c_str(),
-                l, r, t, b, media_config->get_copies());
-    std::printf("  resolution/colour/memory entry %d at %gx%g dpi, %ld colours\n", rcm_config->get_current_entry(),
-                rcm_config->get_x_resolution(), rcm_config->get_y_resolution(), rcm_config->get_color_count());
+                utf8(media_config->get_media_size_name()).c_str(),
+                utf8(media_config->get_media_source_name()).c_str(), l, r, t, b,
+                media_config->get_copies());
+    std::printf("  resolution/colour/memory entry %d at %gx%g dpi, %ld colours\n",
+                rcm_config->get_current_entry(), rcm_config->get_x_resolution(),
+                rcm_config->get_y_resolution(), rcm_config->get_color_count());
     HT_Smart_Pointer<HT_Custom_Configurations> custom = configuration->get_custom_configuration();
     HT_Smart_Pointer<HT_Custom_Capabilities> custom_caps = capabilities->get_custom_capabilities();
     std::printf("  custom data items (%d):\n", custom->count());
@@ -152,7 +169,7 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
         HT_Smart_Pointer<HT_Custom_Config_Item> item = custom->item(i);
         int32_t value = 0;
         bool flag = false;
-        std::string text = item->get_long_value(value)      ? std::to_string(value)
+        std::string text = item->get_long_value(value)     ? std::to_string(value)
                            : item->get_boolean_value(flag) ? (flag ? "true" : "false")
                                                            : "?";
         std::printf("    %-32s %-10s%s\n", utf8(item->get_key()).c_str(), text.c_str(),
@@ -160,7 +177,7 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -174,8 +191,8 @@ int main(int argc, char** argv)
     std::u16string path = module_path(options.module);
     Driver_Module module(path);
     if (!module.is_loaded()) {
-        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n", utf8(path.c_str()).c_str(),
-                     static_cast<unsigned>(module.load_error()));
+        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n",
+                     utf8(path.c_str()).c_str(), static_cast<unsigned>(module.load_error()));
         for (const auto& box : vorta_win::message_boxes())
             std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
                          utf8(box.text.c_str()).c_str());
@@ -190,14 +207,16 @@ int main(int argc, char** argv)
     HT_Smart_Pointer<HT_Error_Handler> error_handler(new HT_Error_Handler);
     int status = 0;
     try {
-        HT_Smart_Pointer<HT_Plotter_Definition> definition(factory->HD_Create_Plotter_Definition(error_handler));
+        HT_Smart_Pointer<HT_Plotter_Definition> definition(
+            factory->HD_Create_Plotter_Definition(error_handler));
         std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(error_handler));
         if (!definition || !loader) {
             std::fprintf(stderr, "vorta_host: the driver made no plotter definition or loader\n");
             return 1;
         }
         if (!loader->Load(definition, HT_Caps_Loader::LOAD_ALL)) {
-            std::fprintf(stderr, "vorta_host: the model file could not be loaded into the definition\n");
+            std::fprintf(stderr,
+                         "vorta_host: the model file could not be loaded into the definition\n");
             return 1;
         }
         auto* pm_loader = dynamic_cast<PM_DRC_Caps_Loader*>(loader.get());

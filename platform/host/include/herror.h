@@ -29,7 +29,8 @@ public:
     // The message text: string `message_number` of the resource module (empty when missing).
     HT_String message_text() const;
 
-    // The call trace holds at most max_call_trace locations; one offered to a full trace is dropped.
+    // The call trace holds at most max_call_trace locations; one offered to a full trace is
+    // dropped.
     void add_to_call_trace(const char16_t* location);
     int call_trace_count() const { return static_cast<int>(m_call_trace.size()); }
     const HT_String& call_trace(int index) const { return m_call_trace.at(index); }

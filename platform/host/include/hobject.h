@@ -2,10 +2,10 @@
 //
 // Counted references: the shared memory pool (SPMP) keeps one count per object address. A smart
 // pointer made from a raw pointer joins the count that already exists for that object (so a smart
-// pointer made from `this` inside a member adds to the holders the object already has); copying adds
-// a reference, releasing drops one, and the holder whose release brings the count to 0 deletes the
-// object. The key is the address of the most-derived object, so smart pointers of different static
-// types to one object share a count.
+// pointer made from `this` inside a member adds to the holders the object already has); copying
+// adds a reference, releasing drops one, and the holder whose release brings the count to 0 deletes
+// the object. The key is the address of the most-derived object, so smart pointers of different
+// static types to one object share a count.
 #pragma once
 
 #include <cstddef>
@@ -40,18 +40,19 @@ public:
 
 HT_SPMem_Pool* SPMP();
 
-template <class T>
-class HT_Smart_Pointer
+template <class T> class HT_Smart_Pointer
 {
-    template <class U>
-    friend class HT_Smart_Pointer;
+    template <class U> friend class HT_Smart_Pointer;
 
 public:
     HT_Smart_Pointer() = default;
     HT_Smart_Pointer(std::nullptr_t) {}
     HT_Smart_Pointer(T* object) : m_object(object) { add(); }
     HT_Smart_Pointer(const HT_Smart_Pointer& other) : m_object(other.m_object) { add(); }
-    HT_Smart_Pointer(HT_Smart_Pointer&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    HT_Smart_Pointer(HT_Smart_Pointer&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr))
+    {
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     HT_Smart_Pointer(const HT_Smart_Pointer<U>& other) : m_object(other.m_object)
     {

@@ -39,4 +39,4 @@ void set_language(const std::u16string& language);
 std::vector<std::u16string> help_requests();
 void clear_help_requests();
 
-}  // namespace ht_test
+} // namespace ht_test

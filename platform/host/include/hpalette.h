@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The host's RGBA colour, held in memory as blue, green, red, alpha (the 32-bit value 0xAARRGGBB).
-struct HT_RGBA {
+struct HT_RGBA
+{
     uint8_t b;
     uint8_t g;
     uint8_t r;
@@ -13,16 +14,17 @@ struct HT_RGBA {
 };
 static_assert(sizeof(HT_RGBA) == 4, "HT_RGBA is four bytes");
 
-struct HT_Int_RGB {
+struct HT_Int_RGB
+{
     int r;
     int g;
     int b;
 };
 
 // A regular colour cube: levels.r x levels.g x levels.b colours, installed into a palette from the
-// start index on. Colour (i, j, k) lies at start + (i x levels.g + j) x levels.b + k, with red level
-// i, green level j and blue level k; level n of L is n x 255 / (L - 1) scaled by the factor and
-// rounded, so every cube holds black and (with factor 1.0) white.
+// start index on. Colour (i, j, k) lies at start + (i x levels.g + j) x levels.b + k, with red
+// level i, green level j and blue level k; level n of L is n x 255 / (L - 1) scaled by the factor
+// and rounded, so every cube holds black and (with factor 1.0) white.
 class HT_Color_Cube
 {
 public:
@@ -83,7 +85,8 @@ public:
     int sharing_count() const { return m_storage->references.load(); }
 
 private:
-    struct Storage {
+    struct Storage
+    {
         std::atomic<int> references{1};
         int size = 0;
         HT_RGBA entries[max_entries] = {};

@@ -36,7 +36,10 @@ public:
     const std::u16string& text() const { return m_text; }
 
     friend bool operator==(const HT_String& a, const HT_String& b) { return a.m_text == b.m_text; }
-    friend bool operator==(const HT_String& a, const char16_t* b) { return a.m_text == (b ? b : u""); }
+    friend bool operator==(const HT_String& a, const char16_t* b)
+    {
+        return a.m_text == (b ? b : u"");
+    }
 
 private:
     std::u16string m_text;

@@ -26,9 +26,11 @@
 class HT_Plotter_Definition;
 class HT_Plotter_Class_Factory;
 
-// ---- Small value types ---------------------------------------------------------------------------
+// ---- Small value types
+// ---------------------------------------------------------------------------
 
-struct HT_Feature_Pair {
+struct HT_Feature_Pair
+{
     int category;
     int feature;
     friend bool operator==(const HT_Feature_Pair& a, const HT_Feature_Pair& b)
@@ -38,14 +40,16 @@ struct HT_Feature_Pair {
 };
 
 // A rectangle in the units of its media description: left, right, top, bottom.
-struct HT_Media_Area {
+struct HT_Media_Area
+{
     float left = 0;
     float right = 0;
     float top = 0;
     float bottom = 0;
 };
 
-// ---- Meta capabilities: what the driver is --------------------------------------------------------
+// ---- Meta capabilities: what the driver is
+// --------------------------------------------------------
 
 class HT_Family
 {
@@ -138,9 +142,17 @@ private:
     std::vector<std::unique_ptr<HT_Model>> m_models;
 };
 
-// ---- Custom data ------------------------------------------------------------------------------------
+// ---- Custom data
+// ------------------------------------------------------------------------------------
 
-enum HT_Custom_Data_Type { HT_CUSTOM_LONG, HT_CUSTOM_DOUBLE, HT_CUSTOM_BOOLEAN, HT_CUSTOM_STRING, HT_CUSTOM_RAW };
+enum HT_Custom_Data_Type
+{
+    HT_CUSTOM_LONG,
+    HT_CUSTOM_DOUBLE,
+    HT_CUSTOM_BOOLEAN,
+    HT_CUSTOM_STRING,
+    HT_CUSTOM_RAW
+};
 
 class HT_Custom_Data
 {
@@ -335,13 +347,17 @@ public:
     virtual HT_Custom_Capabilities* clone() const;
 };
 
-// ---- Media ------------------------------------------------------------------------------------------
+// ---- Media
+// ------------------------------------------------------------------------------------------
 
 // How a media size's measures are given: unit value 1 is millimetres, anything else device dots.
 class HT_Media_Description
 {
 public:
-    HT_Media_Description(const HT_String& name = HT_String(), int unit = 1) : m_name(name), m_unit(unit) {}
+    HT_Media_Description(const HT_String& name = HT_String(), int unit = 1)
+        : m_name(name), m_unit(unit)
+    {
+    }
     virtual ~HT_Media_Description();
     virtual HT_Media_Description* clone() const { return new HT_Media_Description(*this); }
     const HT_String& get_name() const { return m_name; }
@@ -391,7 +407,8 @@ public:
 class HT_Media_Source
 {
 public:
-    HT_Media_Source(const HT_String& name = HT_String(), const HT_String& display_name = HT_String())
+    HT_Media_Source(const HT_String& name = HT_String(),
+                    const HT_String& display_name = HT_String())
         : m_name(name), m_display_name(display_name)
     {
     }
@@ -459,9 +476,11 @@ private:
     bool m_flag = false;
 };
 
-// ---- Resolution, colour and memory ---------------------------------------------------------------------
+// ---- Resolution, colour and memory
+// ---------------------------------------------------------------------
 
-struct HT_Resolution {
+struct HT_Resolution
+{
     float x;
     float y;
 };
@@ -474,8 +493,8 @@ public:
     virtual HT_ResColorMem* clone() const { return new HT_ResColorMem(*this); }
 
     HT_String name;
-    int color_system = 1;  // 0 indexed 8-bit, 1 RGB 32-bit, 2 bitonal
-    long greys_value = 0;   // negative: the entry prints in greys
+    int color_system = 1; // 0 indexed 8-bit, 1 RGB 32-bit, 2 bitonal
+    long greys_value = 0; // negative: the entry prints in greys
     long color_count = 16777216;
     std::vector<HT_Resolution> resolutions;
 
@@ -504,7 +523,10 @@ class HT_ResColorMem_Configuration
 {
 public:
     virtual ~HT_ResColorMem_Configuration();
-    virtual HT_ResColorMem_Configuration* clone() const { return new HT_ResColorMem_Configuration(*this); }
+    virtual HT_ResColorMem_Configuration* clone() const
+    {
+        return new HT_ResColorMem_Configuration(*this);
+    }
 
     int get_current_entry() const { return m_entry; }
     int get_current_resolution() const { return m_resolution; }
@@ -525,13 +547,17 @@ private:
     float m_y = 0;
 };
 
-// ---- Plotter IO and the other standard parts ----------------------------------------------------------
+// ---- Plotter IO and the other standard parts
+// ----------------------------------------------------------
 
 class HT_Plotter_IO_Capabilities
 {
 public:
     virtual ~HT_Plotter_IO_Capabilities();
-    virtual HT_Plotter_IO_Capabilities* clone() const { return new HT_Plotter_IO_Capabilities(*this); }
+    virtual HT_Plotter_IO_Capabilities* clone() const
+    {
+        return new HT_Plotter_IO_Capabilities(*this);
+    }
     void add_feature(int category, int feature) { m_features.push_back({category, feature}); }
     const std::vector<HT_Feature_Pair>& features() const { return m_features; }
 
@@ -543,13 +569,16 @@ class HT_Plotter_IO_Configuration
 {
 public:
     virtual ~HT_Plotter_IO_Configuration();
-    virtual HT_Plotter_IO_Configuration* clone() const { return new HT_Plotter_IO_Configuration(*this); }
+    virtual HT_Plotter_IO_Configuration* clone() const
+    {
+        return new HT_Plotter_IO_Configuration(*this);
+    }
 
     // Whether the plot-to-file name of the shoebox is kept.
     bool get_keep_plot_to_file_name() const { return m_keep_name; }
     void set_keep_plot_to_file_name(bool keep) { m_keep_name = keep; }
-    // The port the plotter is connected to. This host's ports are files: the output stream of a plot
-    // that is not plotted to a named file goes to the port's file.
+    // The port the plotter is connected to. This host's ports are files: the output stream of a
+    // plot that is not plotted to a named file goes to the port's file.
     const HT_String& get_port() const { return m_port; }
     void set_port(const HT_String& port) { m_port = port; }
 
@@ -597,10 +626,14 @@ class HT_InitTerm_Configuration
 {
 public:
     virtual ~HT_InitTerm_Configuration();
-    virtual HT_InitTerm_Configuration* clone() const { return new HT_InitTerm_Configuration(*this); }
+    virtual HT_InitTerm_Configuration* clone() const
+    {
+        return new HT_InitTerm_Configuration(*this);
+    }
 };
 
-// ---- Plotter capabilities and configuration -------------------------------------------------------
+// ---- Plotter capabilities and configuration
+// -------------------------------------------------------
 
 class HT_Plotter_Capabilities
 {
@@ -611,7 +644,8 @@ public:
     virtual HT_Smart_Pointer<HT_Pen_Capabilities> get_phys_pen_capabilities() const = 0;
     virtual HT_Smart_Pointer<HT_Raster_Capabilities> get_raster_capabilities() const = 0;
     virtual HT_Smart_Pointer<HT_Linetype_Capabilities> get_linetype_capabilities() const = 0;
-    virtual HT_Smart_Pointer<HT_ResColorMem_Capabilities> get_res_color_mem_capabilities() const = 0;
+    virtual HT_Smart_Pointer<HT_ResColorMem_Capabilities>
+    get_res_color_mem_capabilities() const = 0;
     virtual HT_Smart_Pointer<HT_InitTerm_Capabilities> get_init_term_capabilities() const = 0;
     virtual HT_Smart_Pointer<HT_Custom_Capabilities> get_custom_capabilities() const = 0;
     virtual void set_media_capabilities(const HT_Media_Capabilities* part) = 0;
@@ -634,14 +668,38 @@ public:
     HT_Std_Plotter_Capabilities(const HT_Std_Plotter_Capabilities& other);
     ~HT_Std_Plotter_Capabilities() override;
 
-    HT_Smart_Pointer<HT_Media_Capabilities> get_media_capabilities() const override { return m_media; }
-    HT_Smart_Pointer<HT_Plotter_IO_Capabilities> get_io_capabilities() const override { return m_io; }
-    HT_Smart_Pointer<HT_Pen_Capabilities> get_phys_pen_capabilities() const override { return m_pens; }
-    HT_Smart_Pointer<HT_Raster_Capabilities> get_raster_capabilities() const override { return m_raster; }
-    HT_Smart_Pointer<HT_Linetype_Capabilities> get_linetype_capabilities() const override { return m_linetypes; }
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> get_res_color_mem_capabilities() const override { return m_rcm; }
-    HT_Smart_Pointer<HT_InitTerm_Capabilities> get_init_term_capabilities() const override { return m_init_term; }
-    HT_Smart_Pointer<HT_Custom_Capabilities> get_custom_capabilities() const override { return m_custom; }
+    HT_Smart_Pointer<HT_Media_Capabilities> get_media_capabilities() const override
+    {
+        return m_media;
+    }
+    HT_Smart_Pointer<HT_Plotter_IO_Capabilities> get_io_capabilities() const override
+    {
+        return m_io;
+    }
+    HT_Smart_Pointer<HT_Pen_Capabilities> get_phys_pen_capabilities() const override
+    {
+        return m_pens;
+    }
+    HT_Smart_Pointer<HT_Raster_Capabilities> get_raster_capabilities() const override
+    {
+        return m_raster;
+    }
+    HT_Smart_Pointer<HT_Linetype_Capabilities> get_linetype_capabilities() const override
+    {
+        return m_linetypes;
+    }
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> get_res_color_mem_capabilities() const override
+    {
+        return m_rcm;
+    }
+    HT_Smart_Pointer<HT_InitTerm_Capabilities> get_init_term_capabilities() const override
+    {
+        return m_init_term;
+    }
+    HT_Smart_Pointer<HT_Custom_Capabilities> get_custom_capabilities() const override
+    {
+        return m_custom;
+    }
     void set_media_capabilities(const HT_Media_Capabilities* part) override;
     void set_io_capabilities(const HT_Plotter_IO_Capabilities* part) override;
     void set_phys_pen_capabilities(const HT_Pen_Capabilities* part) override;
@@ -669,7 +727,8 @@ public:
     virtual ~HT_Plotter_Configuration();
     virtual HT_Smart_Pointer<HT_Media_Configuration> get_media_configuration() const = 0;
     virtual HT_Smart_Pointer<HT_Plotter_IO_Configuration> get_io_configuration() const = 0;
-    virtual HT_Smart_Pointer<HT_ResColorMem_Configuration> get_res_color_mem_configuration() const = 0;
+    virtual HT_Smart_Pointer<HT_ResColorMem_Configuration>
+    get_res_color_mem_configuration() const = 0;
     virtual HT_Smart_Pointer<HT_InitTerm_Configuration> get_init_term_configuration() const = 0;
     virtual HT_Smart_Pointer<HT_Pen_Configuration> get_phys_pen_configuration() const = 0;
     virtual HT_Smart_Pointer<HT_Custom_Configurations> get_custom_configuration() const = 0;
@@ -691,12 +750,30 @@ public:
     HT_Std_Plotter_Configuration(const HT_Std_Plotter_Configuration& other);
     ~HT_Std_Plotter_Configuration() override;
 
-    HT_Smart_Pointer<HT_Media_Configuration> get_media_configuration() const override { return m_media; }
-    HT_Smart_Pointer<HT_Plotter_IO_Configuration> get_io_configuration() const override { return m_io; }
-    HT_Smart_Pointer<HT_ResColorMem_Configuration> get_res_color_mem_configuration() const override { return m_rcm; }
-    HT_Smart_Pointer<HT_InitTerm_Configuration> get_init_term_configuration() const override { return m_init_term; }
-    HT_Smart_Pointer<HT_Pen_Configuration> get_phys_pen_configuration() const override { return m_pens; }
-    HT_Smart_Pointer<HT_Custom_Configurations> get_custom_configuration() const override { return m_custom; }
+    HT_Smart_Pointer<HT_Media_Configuration> get_media_configuration() const override
+    {
+        return m_media;
+    }
+    HT_Smart_Pointer<HT_Plotter_IO_Configuration> get_io_configuration() const override
+    {
+        return m_io;
+    }
+    HT_Smart_Pointer<HT_ResColorMem_Configuration> get_res_color_mem_configuration() const override
+    {
+        return m_rcm;
+    }
+    HT_Smart_Pointer<HT_InitTerm_Configuration> get_init_term_configuration() const override
+    {
+        return m_init_term;
+    }
+    HT_Smart_Pointer<HT_Pen_Configuration> get_phys_pen_configuration() const override
+    {
+        return m_pens;
+    }
+    HT_Smart_Pointer<HT_Custom_Configurations> get_custom_configuration() const override
+    {
+        return m_custom;
+    }
     bool get_validated() const override { return m_validated; }
     bool get_default() const override { return m_default; }
     void set_media_configuration(const HT_Media_Configuration* part) override;
@@ -721,7 +798,8 @@ private:
     bool m_default = true;
 };
 
-// ---- Plot output ------------------------------------------------------------------------------------
+// ---- Plot output
+// ------------------------------------------------------------------------------------
 
 // Information about the document being plotted.
 class HT_Document_Info
@@ -745,7 +823,11 @@ class HT_Shoebox_Output_Item;
 class HT_Plotter_IO
 {
 public:
-    enum { STATUS_CANCELLED = 0, STATUS_SHORT_WRITE = 2 };
+    enum
+    {
+        STATUS_CANCELLED = 0,
+        STATUS_SHORT_WRITE = 2
+    };
 
     explicit HT_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler);
     virtual ~HT_Plotter_IO();
@@ -760,7 +842,8 @@ public:
 
     // Host side: what a user, the spooler or the port does to the plot.
     void request_cancel(bool cancel) { m_cancelled = cancel; }
-    // The stream accepts at most this many bytes in all (-1: no limit); later writes come out short.
+    // The stream accepts at most this many bytes in all (-1: no limit); later writes come out
+    // short.
     void limit_writes(long long total_bytes) { m_write_limit = total_bytes; }
     void fail_open(bool fail) { m_fail_open = fail; }
     // Cancels the plot once `queries` more cancel queries have been answered (-1: never).
@@ -848,7 +931,8 @@ private:
     HT_Smart_Pointer<HT_Shoebox_Output_Item> m_output;
 };
 
-// ---- Plotter definition ---------------------------------------------------------------------------
+// ---- Plotter definition
+// ---------------------------------------------------------------------------
 
 // Bidirectional communication and validation: this host offers none.
 class HT_Bidi_Capabilities
@@ -900,14 +984,23 @@ public:
     ~HT_Std_Plotter_Definition() override;
 
     HT_Smart_Pointer<HT_Meta_Capabilities> get_meta_capabilities() const override { return m_meta; }
-    HT_Smart_Pointer<HT_Plotter_Capabilities> get_plotter_capabilities() const override { return m_capabilities; }
+    HT_Smart_Pointer<HT_Plotter_Capabilities> get_plotter_capabilities() const override
+    {
+        return m_capabilities;
+    }
     HT_Smart_Pointer<HT_Bidi_Capabilities> get_bidi_capabilities() const override;
-    HT_Smart_Pointer<HT_Plotter_Configuration> get_plotter_configuration() const override { return m_configuration; }
+    HT_Smart_Pointer<HT_Plotter_Configuration> get_plotter_configuration() const override
+    {
+        return m_configuration;
+    }
     HT_Smart_Pointer<HT_Bidi_Configuration> get_bidi_configuration() const override;
     HT_Smart_Pointer<HT_Plotter_Validator> get_plotter_validator() const override;
     HT_Smart_Pointer<HT_Plotter_Class_Factory> get_class_factory() const override;
     HT_Smart_Pointer<HT_Shoebox> get_shoebox() const override { return m_shoebox; }
-    HT_Smart_Pointer<HT_Error_Handler> get_error_handler() const override { return m_error_handler; }
+    HT_Smart_Pointer<HT_Error_Handler> get_error_handler() const override
+    {
+        return m_error_handler;
+    }
     void set_meta_capabilities(HT_Meta_Capabilities* meta) override;
     void set_plotter_capabilities(HT_Plotter_Capabilities* capabilities) override;
     void set_plotter_configuration(HT_Plotter_Configuration* configuration) override;
@@ -918,7 +1011,10 @@ public:
     bool Longplot_UI_Available() override { return false; }
     bool LongplotUI(HWND parent) override { return false; }
     bool get_driver_hints_helpfile(HT_String& file, HT_String& topic) override { return false; }
-    bool get_true_device_colors(HT_Smart_Pointer<HT_Palette> palette) const override { return false; }
+    bool get_true_device_colors(HT_Smart_Pointer<HT_Palette> palette) const override
+    {
+        return false;
+    }
 
 private:
     HT_Smart_Pointer<HT_Error_Handler> m_error_handler;
@@ -928,13 +1024,15 @@ private:
     HT_Smart_Pointer<HT_Shoebox> m_shoebox;
 };
 
-// ---- Capabilities loader ---------------------------------------------------------------------------
+// ---- Capabilities loader
+// ---------------------------------------------------------------------------
 
 class HT_Caps_Loader
 {
 public:
     // How a load treats what the definition already holds.
-    enum Load_Policy {
+    enum Load_Policy
+    {
         LOAD_ALL = 0,               // capabilities and a default configuration
         LOAD_CAPABILITIES_ONLY = 1, // capabilities; the configuration stays
     };
@@ -942,7 +1040,8 @@ public:
     virtual bool Load(HT_Smart_Pointer<HT_Plotter_Definition> definition, Load_Policy policy) = 0;
 };
 
-// ---- Class factory -----------------------------------------------------------------------------------
+// ---- Class factory
+// -----------------------------------------------------------------------------------
 
 // Object kinds this host names in its factory but does not provide; their creators answer null.
 class HT_InitTerm_Validator;
@@ -1001,7 +1100,8 @@ class HT_Plotter_Class_Factory
 {
 public:
     virtual ~HT_Plotter_Class_Factory();
-    virtual HT_Caps_Loader* HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
+    virtual HT_Caps_Loader*
+    HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
     virtual HT_Long_Custom_Data* HD_Create_Long_Custom_Data() const = 0;
     virtual HT_Custom_Data* HD_Create_Double_Custom_Data() const = 0;
     virtual HT_Boolean_Custom_Data* HD_Create_Boolean_Custom_Data() const = 0;
@@ -1032,7 +1132,8 @@ public:
     virtual HT_Plotter_IO_Configuration* HD_Create_Plotter_IO_Configuration() const = 0;
     virtual HT_Plotter_IO_Capabilities* HD_Create_Plotter_IO_Capabilities() const = 0;
     virtual HT_Plotter_IO_Validator* HD_Create_Plotter_IO_Validator() const = 0;
-    virtual HT_Plotter_IO* HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
+    virtual HT_Plotter_IO*
+    HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
     virtual HT_Linetype_Capabilities* HD_Create_Linetype_Capabilities() const = 0;
     virtual HT_Media_Capabilities* HD_Create_Media_Capabilities() const = 0;
     virtual HT_Media_Configuration* HD_Create_Media_Configuration() const = 0;
@@ -1086,13 +1187,16 @@ public:
     virtual HT_ResColorMem_Configuration* HD_Create_ResColorMem_Configuration() const = 0;
     virtual HT_ResColorMem_Validator* HD_Create_ResColorMem_Validator() const = 0;
     virtual HT_Plotter_Validator* HD_Create_Plotter_Validator() const = 0;
-    virtual HT_Plotter_Capabilities* HD_Create_Plotter_Capabilities(const char16_t* a, const char16_t* b,
+    virtual HT_Plotter_Capabilities* HD_Create_Plotter_Capabilities(const char16_t* a,
+                                                                    const char16_t* b,
                                                                     const char16_t* c) const = 0;
     virtual HT_Caps_Name_List_Object* HD_Create_Caps_Name_List_Object() const = 0;
     virtual HT_Caps_Name_List* HD_Create_Caps_Name_List() const = 0;
-    virtual HT_Plotter_Configuration* HD_Create_Plotter_Configuration(const char16_t* a, const char16_t* b,
+    virtual HT_Plotter_Configuration* HD_Create_Plotter_Configuration(const char16_t* a,
+                                                                      const char16_t* b,
                                                                       const char16_t* c) const = 0;
-    virtual HT_Plotter_Definition* HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
+    virtual HT_Plotter_Definition*
+    HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
     virtual HT_Shoebox* HD_Create_Shoebox() const = 0;
     virtual HT_Host_Shoebox* HD_Create_Host_Shoebox() const = 0;
 };
@@ -1103,7 +1207,8 @@ class HT_Std_Plotter_Class_Factory : public HT_Plotter_Class_Factory
 public:
     HT_Std_Plotter_Class_Factory();
     ~HT_Std_Plotter_Class_Factory() override;
-    HT_Caps_Loader* HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
+    HT_Caps_Loader*
+    HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
     HT_Long_Custom_Data* HD_Create_Long_Custom_Data() const override;
     HT_Custom_Data* HD_Create_Double_Custom_Data() const override;
     HT_Boolean_Custom_Data* HD_Create_Boolean_Custom_Data() const override;
@@ -1134,7 +1239,8 @@ public:
     HT_Plotter_IO_Configuration* HD_Create_Plotter_IO_Configuration() const override;
     HT_Plotter_IO_Capabilities* HD_Create_Plotter_IO_Capabilities() const override;
     HT_Plotter_IO_Validator* HD_Create_Plotter_IO_Validator() const override { return nullptr; }
-    HT_Plotter_IO* HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
+    HT_Plotter_IO*
+    HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
     HT_Linetype_Capabilities* HD_Create_Linetype_Capabilities() const override;
     HT_Media_Capabilities* HD_Create_Media_Capabilities() const override;
     HT_Media_Configuration* HD_Create_Media_Configuration() const override;
@@ -1157,7 +1263,10 @@ public:
     HT_Media_Size_Name_List* HD_Create_Media_Size_Name_List() const override { return nullptr; }
     HT_Media_Source* HD_Create_Media_Source() const override;
     HT_Media_Source_Entry* HD_Create_Media_Source_Entry() const override { return nullptr; }
-    HT_Media_Source_Entry_List* HD_Create_Media_Source_Entry_List() const override { return nullptr; }
+    HT_Media_Source_Entry_List* HD_Create_Media_Source_Entry_List() const override
+    {
+        return nullptr;
+    }
     HT_Media_Source_List* HD_Create_Media_Source_List() const override { return nullptr; }
     HT_Media_Validator* HD_Create_Media_Validator() const override { return nullptr; }
     HT_Media_Type* HD_Create_Media_Type() const override { return nullptr; }
@@ -1194,7 +1303,8 @@ public:
     HT_Caps_Name_List* HD_Create_Caps_Name_List() const override { return nullptr; }
     HT_Plotter_Configuration* HD_Create_Plotter_Configuration(const char16_t* a, const char16_t* b,
                                                               const char16_t* c) const override;
-    HT_Plotter_Definition* HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
+    HT_Plotter_Definition*
+    HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
     HT_Shoebox* HD_Create_Shoebox() const override;
     HT_Host_Shoebox* HD_Create_Host_Shoebox() const override;
 };

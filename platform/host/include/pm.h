@@ -10,8 +10,8 @@
 //     after the first '=', trimmed. Property names are unique within a node (a repeated name is a
 //     load error), and may not contain "\", '[' or '='.
 //   - Any other line, a property before the first node, or a file that is not valid UTF-8 is a load
-//     error, reported as an HT_Error thrown as a pointer: the host's own message 1, with the file and
-//     line number as detail and no resource module.
+//     error, reported as an HT_Error thrown as a pointer: the host's own message 1, with the file
+//     and line number as detail and no resource module.
 //
 // Node kinds that an iterator reports: 1 for a node, 3 for a property.
 #pragma once
@@ -28,8 +28,15 @@ class PM_Iterator;
 class PM_Object
 {
 public:
-    enum { FILE_TYPE_DRC = 5 };
-    enum { NODE = 1, PROPERTY = 3 };
+    enum
+    {
+        FILE_TYPE_DRC = 5
+    };
+    enum
+    {
+        NODE = 1,
+        PROPERTY = 3
+    };
 
     explicit PM_Object(HT_Smart_Pointer<HT_Error_Handler> error_handler);
     virtual ~PM_Object();
@@ -69,7 +76,8 @@ public:
 private:
     friend class PM_Object;
     PM_Iterator() = default;
-    struct Entry {
+    struct Entry
+    {
         HT_String name;
         int kind;
     };

@@ -14,7 +14,9 @@ class CString
 public:
     CString() = default;
     CString(LPCWSTR text) : m_text(text ? text : u"") {}
-    CString(LPCWSTR text, int length) : m_text(text ? text : u"", text && length > 0 ? length : 0) {}
+    CString(LPCWSTR text, int length) : m_text(text ? text : u"", text && length > 0 ? length : 0)
+    {
+    }
     CString(WCHAR c, int repeat = 1) : m_text(repeat > 0 ? repeat : 0, c) {}
 
     CString& operator=(LPCWSTR text)
@@ -105,7 +107,8 @@ public:
         return at == std::u16string::npos ? -1 : static_cast<int>(at);
     }
 
-    // printf-style formatting (see swprintf_s). A format that does not format leaves the empty text.
+    // printf-style formatting (see swprintf_s). A format that does not format leaves the empty
+    // text.
     void Format(LPCWSTR format, ...)
     {
         va_list args;

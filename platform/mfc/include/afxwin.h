@@ -14,44 +14,51 @@
 class CWinApp;
 class CCmdTarget;
 
-// ---- Message maps ------------------------------------------------------------------------------------
+// ---- Message maps
+// ------------------------------------------------------------------------------------
 
 typedef void (CCmdTarget::*AFX_PMSG)();
 
-struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;   // window message
-    UINT nCode;      // notification code, for WM_COMMAND and WM_NOTIFY
-    UINT nID;        // control id (first of a range)
-    UINT nLastID;    // last control id of a range
-    UINT_PTR nSig;   // the handler's signature (how the message parameters are passed)
-    AFX_PMSG pfn;    // the handler
+struct AFX_MSGMAP_ENTRY
+{
+    UINT nMessage; // window message
+    UINT nCode;    // notification code, for WM_COMMAND and WM_NOTIFY
+    UINT nID;      // control id (first of a range)
+    UINT nLastID;  // last control id of a range
+    UINT_PTR nSig; // the handler's signature (how the message parameters are passed)
+    AFX_PMSG pfn;  // the handler
 };
 
-struct AFX_MSGMAP {
+struct AFX_MSGMAP
+{
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                    \
-protected:                                       \
-    static const AFX_MSGMAP* GetThisMessageMap(); \
+#define DECLARE_MESSAGE_MAP()                                                                      \
+protected:                                                                                         \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                   \
-    {                                                                                 \
-        typedef theClass ThisClass;                                                   \
-        typedef baseClass TheBaseClass;                                               \
-        (void)sizeof(ThisClass);                                                      \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                              \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                \
+    {                                                                                              \
+        typedef theClass ThisClass;                                                                \
+        typedef baseClass TheBaseClass;                                                            \
+        (void)sizeof(ThisClass);                                                                   \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                    \
-    {0, 0, 0, 0, 0, nullptr}                                                 \
-    }                                                                        \
-    ;                                                                        \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, \
-                                          &_messageEntries[0]};              \
-    return &messageMap;                                                      \
+#define END_MESSAGE_MAP()                                                                          \
+    {                                                                                              \
+        0, 0, 0, 0, 0, nullptr                                                                     \
+    }                                                                                              \
+    }                                                                                              \
+    ;                                                                                              \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
+    return &messageMap;                                                                            \
     }
 
 class CObject
@@ -68,9 +75,11 @@ public:
     static const AFX_MSGMAP* GetThisMessageMap();
 };
 
-// ---- Module state --------------------------------------------------------------------------------------
+// ---- Module state
+// --------------------------------------------------------------------------------------
 
-struct AFX_MODULE_STATE {
+struct AFX_MODULE_STATE
+{
     CWinApp* m_pCurrentWinApp = nullptr;
     HINSTANCE m_hCurrentInstanceHandle = nullptr;
     HINSTANCE m_hCurrentResourceHandle = nullptr;
@@ -98,7 +107,8 @@ private:
 // Makes the given module state current for the rest of the enclosing scope.
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
 
-// ---- The application object --------------------------------------------------------------------------
+// ---- The application object
+// --------------------------------------------------------------------------
 
 class CWinApp : public CCmdTarget
 {
@@ -113,7 +123,7 @@ public:
     LPCWSTR m_pszAppName = nullptr;
 
 private:
-    CString m_appName;  // holds the default name when none was given
+    CString m_appName; // holds the default name when none was given
     friend BOOL AfxWinInit(HINSTANCE instance);
 };
 

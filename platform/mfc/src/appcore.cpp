@@ -29,7 +29,7 @@ CString module_title(HINSTANCE instance)
     return CString(fname);
 }
 
-}  // namespace
+} // namespace
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {
@@ -53,12 +53,16 @@ AFX_MODULE_STATE* AfxGetModuleState()
     return t_current_state ? t_current_state : AfxGetStaticModuleState();
 }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : m_pPrevModuleState(t_current_state)
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state)
+    : m_pPrevModuleState(t_current_state)
 {
     t_current_state = state;
 }
 
-AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { t_current_state = m_pPrevModuleState; }
+AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2()
+{
+    t_current_state = m_pPrevModuleState;
+}
 
 CWinApp::CWinApp(LPCWSTR app_name) : m_pszAppName(app_name)
 {
@@ -71,13 +75,31 @@ CWinApp::~CWinApp()
         g_module_state.m_pCurrentWinApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
 
-CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
-HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
-HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
-void AfxSetResourceHandle(HINSTANCE resource) { AfxGetModuleState()->m_hCurrentResourceHandle = resource; }
+CWinApp* AfxGetApp()
+{
+    return AfxGetModuleState()->m_pCurrentWinApp;
+}
+HINSTANCE AfxGetInstanceHandle()
+{
+    return AfxGetModuleState()->m_hCurrentInstanceHandle;
+}
+HINSTANCE AfxGetResourceHandle()
+{
+    return AfxGetModuleState()->m_hCurrentResourceHandle;
+}
+void AfxSetResourceHandle(HINSTANCE resource)
+{
+    AfxGetModuleState()->m_hCurrentResourceHandle = resource;
+}
 
 LPCWSTR AfxGetAppName()
 {
@@ -117,7 +139,8 @@ int AfxMessageBox(UINT string_id, UINT type, UINT help_id)
 }
 
 // The DLL entry point of a module that uses the framework.
-extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason,
+                                                               LPVOID)
 {
     AFX_MODULE_STATE* state = AfxGetStaticModuleState();
     CWinApp* app = state->m_pCurrentWinApp;
@@ -125,7 +148,8 @@ extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instanc
         AfxWinInit(instance);
         if (app && !app->InitInstance()) {
             app->ExitInstance();
-            state->m_bInitialized = false;  // the framework is ended: the detach that follows does nothing
+            state->m_bInitialized =
+                false; // the framework is ended: the detach that follows does nothing
             return FALSE;
         }
         state->m_bInitialized = true;

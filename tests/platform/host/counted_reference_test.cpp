@@ -116,9 +116,11 @@ TEST(HostOwnershipTest, CopiesOfAShoeboxShareItsOutputObject)
 {
     HT_Shoebox shoebox;
     std::unique_ptr<HT_Shoebox> copy(shoebox.clone());
-    EXPECT_EQ(copy->get_output_item()->get_output_object(), shoebox.get_output_item()->get_output_object());
+    EXPECT_EQ(copy->get_output_item()->get_output_object(),
+              shoebox.get_output_item()->get_output_object());
     shoebox.get_output_item()->get_output_object()->request_cancel(true);
-    EXPECT_NE(copy->get_output_item()->get_output_object()->status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_NE(copy->get_output_item()->get_output_object()->status(HT_Plotter_IO::STATUS_CANCELLED),
+              0);
 }
 
-}  // namespace
+} // namespace

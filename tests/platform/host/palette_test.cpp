@@ -49,10 +49,10 @@ TEST(PaletteTest, CubesThatDoNotFitAreRefused)
     HT_Color_Cube cube({6, 6, 6}, 1.0f, 41);
     ASSERT_TRUE(cube.validate());
     HT_Palette palette;
-    EXPECT_FALSE(palette.install(cube));  // 41 + 216 > 256
+    EXPECT_FALSE(palette.install(cube)); // 41 + 216 > 256
     HT_Color_Cube invalid({1, 6, 6}, 1.0f, 0);
     EXPECT_FALSE(invalid.validate());
     EXPECT_FALSE(palette.install(invalid));
 }
 
-}  // namespace
+} // namespace

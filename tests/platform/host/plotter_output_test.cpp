@@ -95,4 +95,4 @@ TEST_F(PlotterOutputTest, CancelAfterAGivenNumberOfQueries)
     EXPECT_EQ(io.short_write_reports(), 1);
 }
 
-}  // namespace
+} // namespace

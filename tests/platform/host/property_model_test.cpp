@@ -57,7 +57,8 @@ TEST_F(PropertyModelTest, ReadsNodesAndPropertiesInFileOrder)
     EXPECT_EQ(std::u16string(it->nextNode(kind)), u"Model B");
     EXPECT_EQ(it->nextNode(kind), nullptr);
 
-    // Sizes are bytes of UTF-16 text without a terminator; the value is everything after the first "=".
+    // Sizes are bytes of UTF-16 text without a terminator; the value is everything after the first
+    // "=".
     EXPECT_EQ(pm.getPropertySize(u"\\Other\\value", -1), 2 * 8);
     char16_t value[8];
     ASSERT_TRUE(pm.GetProperty(u"\\Other\\value", value, sizeof value, -1));
@@ -73,10 +74,8 @@ TEST_F(PropertyModelTest, ReadsNodesAndPropertiesInFileOrder)
 TEST_F(PropertyModelTest, MalformedFilesRaiseAHostError)
 {
     const char* const kBad[] = {
-        "value = before any node\n",
-        "[\\A]\nthis line has no equals sign\n",
-        "[\\A]\nx = 1\nx = 2\n",
-        "[A]\nx = 1\n",
+        "value = before any node\n", "[\\A]\nthis line has no equals sign\n",
+        "[\\A]\nx = 1\nx = 2\n",     "[A]\nx = 1\n",
         "[\\A]\n\xff\xfe = 1\n",
     };
     for (const char* text : kBad) {
@@ -92,7 +91,8 @@ TEST_F(PropertyModelTest, MalformedFilesRaiseAHostError)
     }
     PM_Object pm(nullptr);
     try {
-        pm.load(vorta_win::from_utf8((m_folder / "none.DRC").string()).c_str(), PM_Object::FILE_TYPE_DRC, u"\\");
+        pm.load(vorta_win::from_utf8((m_folder / "none.DRC").string()).c_str(),
+                PM_Object::FILE_TYPE_DRC, u"\\");
         ADD_FAILURE() << "loaded a missing file";
     } catch (HT_Exception* error) {
         delete error;
@@ -101,21 +101,18 @@ TEST_F(PropertyModelTest, MalformedFilesRaiseAHostError)
 
 TEST(CompoundTextTest, SplitsExactlyTwoGroups)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* text;
         bool ok;
         const char16_t* first;
         const char16_t* second;
     };
     const Case kCases[] = {
-        {u"{a}{b}", true, u"a", u"b"},
-        {u"  {a b} \t {}  ", true, u"a b", u""},
-        {u"{a}", false, nullptr, nullptr},
-        {u"{a}{b}{c}", false, nullptr, nullptr},
-        {u"a{b}{c}", false, nullptr, nullptr},
-        {u"{a{b}}{c}", false, nullptr, nullptr},
-        {u"{a}{b", false, nullptr, nullptr},
-        {u"", false, nullptr, nullptr},
+        {u"{a}{b}", true, u"a", u"b"},         {u"  {a b} \t {}  ", true, u"a b", u""},
+        {u"{a}", false, nullptr, nullptr},     {u"{a}{b}{c}", false, nullptr, nullptr},
+        {u"a{b}{c}", false, nullptr, nullptr}, {u"{a{b}}{c}", false, nullptr, nullptr},
+        {u"{a}{b", false, nullptr, nullptr},   {u"", false, nullptr, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(vorta_win::to_utf8(c.text));
@@ -129,17 +126,18 @@ TEST(CompoundTextTest, SplitsExactlyTwoGroups)
 }
 
 // A small model file with everything the loader reads.
-const char* const kCapsModel = "[\\DPIA_directory\\M]\n"
-                               "[\\Capabilities\\Media\\Descriptions\\mm]\nunit = 1\ndefault = yes\n"
-                               "[\\Capabilities\\Media\\Sources\\P0]\ndisplay = Roll\n"
-                               "[\\Capabilities\\Media\\Sizes\\A4]\ndescription = mm\nwidth = 210\nlength = 297\n"
-                               "printable = 3, 207, 3, 294\nsources = P0\n"
-                               "[\\Capabilities\\ResColorMem\\0 Colour]\ncolor_system = 1\ncolor_count = 256\n"
-                               "greys = -1\nresolutions = 360x360, 720x720\n"
-                               "[\\Capabilities\\Custom\\Device_ID]\nvalues = 0, 4\n"
-                               "[\\Configuration\\Media]\nsize = A4\nsource = P0\ncopies = 2\nflag = yes\n"
-                               "[\\Configuration\\ResColorMem]\nentry = 0\nresolution = 1\n"
-                               "[\\Configuration\\Custom]\nDevice_ID = long:4\nRASTER_ChangeColor = bool:true\n";
+const char* const kCapsModel =
+    "[\\DPIA_directory\\M]\n"
+    "[\\Capabilities\\Media\\Descriptions\\mm]\nunit = 1\ndefault = yes\n"
+    "[\\Capabilities\\Media\\Sources\\P0]\ndisplay = Roll\n"
+    "[\\Capabilities\\Media\\Sizes\\A4]\ndescription = mm\nwidth = 210\nlength = 297\n"
+    "printable = 3, 207, 3, 294\nsources = P0\n"
+    "[\\Capabilities\\ResColorMem\\0 Colour]\ncolor_system = 1\ncolor_count = 256\n"
+    "greys = -1\nresolutions = 360x360, 720x720\n"
+    "[\\Capabilities\\Custom\\Device_ID]\nvalues = 0, 4\n"
+    "[\\Configuration\\Media]\nsize = A4\nsource = P0\ncopies = 2\nflag = yes\n"
+    "[\\Configuration\\ResColorMem]\nentry = 0\nresolution = 1\n"
+    "[\\Configuration\\Custom]\nDevice_ID = long:4\nRASTER_ChangeColor = bool:true\n";
 
 class CapsLoaderTest : public PropertyModelTest
 {
@@ -183,7 +181,8 @@ TEST_F(CapsLoaderTest, LoadsCapabilitiesAndDefaultConfiguration)
     EXPECT_TRUE(media_config->get_flag());
     EXPECT_EQ(configuration->get_res_color_mem_configuration()->get_x_resolution(), 720.0f);
     int32_t device = 0;
-    EXPECT_TRUE(configuration->get_custom_configuration()->find(u"Device_ID")->get_long_value(device));
+    EXPECT_TRUE(
+        configuration->get_custom_configuration()->find(u"Device_ID")->get_long_value(device));
     EXPECT_EQ(device, 4);
     EXPECT_TRUE(d->get_plotter_capabilities()->get_custom_capabilities()->find(u"Device_ID"));
 }
@@ -191,11 +190,11 @@ TEST_F(CapsLoaderTest, LoadsCapabilitiesAndDefaultConfiguration)
 TEST_F(CapsLoaderTest, BadModelFilesFailWithoutChangingTheDefinition)
 {
     const std::pair<std::string, std::string> kEdits[] = {
-        {"size = A4", "size = A3"},                 // no such size
+        {"size = A4", "size = A3"},                     // no such size
         {"source = P0\ncopies", "source = P9\ncopies"}, // no such source
-        {"resolution = 1", "resolution = 2"},       // no such resolution
-        {"width = 210", "width = wide"},            // not a number
-        {"Device_ID = long:4", "Device_ID = 4"},    // no data kind
+        {"resolution = 1", "resolution = 2"},           // no such resolution
+        {"width = 210", "width = wide"},                // not a number
+        {"Device_ID = long:4", "Device_ID = 4"},        // no data kind
         {"printable = 3, 207, 3, 294", "printable = 3, 207"},
     };
     for (const auto& [from, to] : kEdits) {
@@ -213,4 +212,4 @@ TEST_F(CapsLoaderTest, BadModelFilesFailWithoutChangingTheDefinition)
     ht_test::set_language(u"en");
 }
 
-}  // namespace
+} // namespace

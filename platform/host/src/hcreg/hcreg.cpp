@@ -8,7 +8,8 @@
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     std::mutex mutex;
     std::u16string language = u"en";
     std::vector<std::u16string> help_requests;
@@ -20,7 +21,7 @@ Registry& registry()
     return state;
 }
 
-}  // namespace
+} // namespace
 
 CString GetLanguage()
 {
@@ -63,4 +64,4 @@ void clear_help_requests()
     r.help_requests.clear();
 }
 
-}  // namespace ht_test
+} // namespace ht_test

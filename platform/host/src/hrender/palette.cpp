@@ -11,15 +11,16 @@ HT_Color_Cube::HT_Color_Cube(const HT_Int_RGB& levels, float factor, int start_i
 bool HT_Color_Cube::validate()
 {
     auto level_ok = [](int levels) { return levels >= 2 && levels <= 256; };
-    m_valid = level_ok(m_levels.r) && level_ok(m_levels.g) && level_ok(m_levels.b) && m_factor >= 0.0f &&
-              m_factor <= 1.0f;
+    m_valid = level_ok(m_levels.r) && level_ok(m_levels.g) && level_ok(m_levels.b) &&
+              m_factor >= 0.0f && m_factor <= 1.0f;
     return m_valid;
 }
 
 HT_RGBA HT_Color_Cube::color(int n) const
 {
     auto level = [this](int index, int levels) {
-        float value = static_cast<float>(index) * 255.0f / static_cast<float>(levels - 1) * m_factor;
+        float value =
+            static_cast<float>(index) * 255.0f / static_cast<float>(levels - 1) * m_factor;
         return static_cast<uint8_t>(std::lround(value));
     };
     int b = n % m_levels.b;
@@ -48,7 +49,10 @@ HT_Palette& HT_Palette::operator=(const HT_Palette& other)
     return *this;
 }
 
-HT_Palette::~HT_Palette() { drop(); }
+HT_Palette::~HT_Palette()
+{
+    drop();
+}
 
 void HT_Palette::drop()
 {

@@ -5,21 +5,19 @@
 namespace {
 
 // A setter keeps a copy of `part` (null clears the slot).
-template <class T>
-void keep_copy(HT_Smart_Pointer<T>& slot, const T* part, const char16_t* setter)
+template <class T> void keep_copy(HT_Smart_Pointer<T>& slot, const T* part, const char16_t* setter)
 {
     plotcfg_internal::check_part_setter(setter);
     slot = part ? part->clone() : nullptr;
 }
 
 // A copy of an object shares nothing with it: every part is cloned.
-template <class T>
-HT_Smart_Pointer<T> copy_of(const HT_Smart_Pointer<T>& part)
+template <class T> HT_Smart_Pointer<T> copy_of(const HT_Smart_Pointer<T>& part)
 {
     return part ? HT_Smart_Pointer<T>(part->clone()) : HT_Smart_Pointer<T>();
 }
 
-}  // namespace
+} // namespace
 
 HT_Plotter_Capabilities::~HT_Plotter_Capabilities() = default;
 HT_Std_Plotter_Capabilities::HT_Std_Plotter_Capabilities() = default;
@@ -53,7 +51,8 @@ void HT_Std_Plotter_Capabilities::set_linetype_capabilities(const HT_Linetype_Ca
 {
     keep_copy(m_linetypes, part, u"HT_Std_Plotter_Capabilities::set_linetype_capabilities");
 }
-void HT_Std_Plotter_Capabilities::set_res_color_mem_capabilities(const HT_ResColorMem_Capabilities* part)
+void HT_Std_Plotter_Capabilities::set_res_color_mem_capabilities(
+    const HT_ResColorMem_Capabilities* part)
 {
     keep_copy(m_rcm, part, u"HT_Std_Plotter_Capabilities::set_res_color_mem_capabilities");
 }
@@ -75,7 +74,8 @@ HT_Plotter_Configuration::~HT_Plotter_Configuration() = default;
 HT_Std_Plotter_Configuration::HT_Std_Plotter_Configuration() = default;
 HT_Std_Plotter_Configuration::~HT_Std_Plotter_Configuration() = default;
 
-HT_Std_Plotter_Configuration::HT_Std_Plotter_Configuration(const HT_Std_Plotter_Configuration& other)
+HT_Std_Plotter_Configuration::HT_Std_Plotter_Configuration(
+    const HT_Std_Plotter_Configuration& other)
     : HT_Plotter_Configuration(other), m_media(copy_of(other.m_media)), m_io(copy_of(other.m_io)),
       m_rcm(copy_of(other.m_rcm)), m_init_term(copy_of(other.m_init_term)),
       m_pens(copy_of(other.m_pens)), m_custom(copy_of(other.m_custom)),
@@ -91,11 +91,13 @@ void HT_Std_Plotter_Configuration::set_io_configuration(const HT_Plotter_IO_Conf
 {
     keep_copy(m_io, part, u"HT_Std_Plotter_Configuration::set_io_configuration");
 }
-void HT_Std_Plotter_Configuration::set_res_color_mem_configuration(const HT_ResColorMem_Configuration* part)
+void HT_Std_Plotter_Configuration::set_res_color_mem_configuration(
+    const HT_ResColorMem_Configuration* part)
 {
     keep_copy(m_rcm, part, u"HT_Std_Plotter_Configuration::set_res_color_mem_configuration");
 }
-void HT_Std_Plotter_Configuration::set_init_term_configuration(const HT_InitTerm_Configuration* part)
+void HT_Std_Plotter_Configuration::set_init_term_configuration(
+    const HT_InitTerm_Configuration* part)
 {
     keep_copy(m_init_term, part, u"HT_Std_Plotter_Configuration::set_init_term_configuration");
 }

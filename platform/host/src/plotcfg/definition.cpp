@@ -3,7 +3,8 @@
 
 HT_Plotter_Definition::~HT_Plotter_Definition() = default;
 
-HT_Std_Plotter_Definition::HT_Std_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler)
+HT_Std_Plotter_Definition::HT_Std_Plotter_Definition(
+    HT_Smart_Pointer<HT_Error_Handler> error_handler)
     : m_error_handler(std::move(error_handler))
 {
 }
@@ -30,7 +31,10 @@ HT_Smart_Pointer<HT_Plotter_Class_Factory> HT_Std_Plotter_Definition::get_class_
     return nullptr;
 }
 
-void HT_Std_Plotter_Definition::set_meta_capabilities(HT_Meta_Capabilities* meta) { m_meta = meta; }
+void HT_Std_Plotter_Definition::set_meta_capabilities(HT_Meta_Capabilities* meta)
+{
+    m_meta = meta;
+}
 
 void HT_Std_Plotter_Definition::set_plotter_capabilities(HT_Plotter_Capabilities* capabilities)
 {

@@ -13,7 +13,8 @@ HT_Exception::~HT_Exception() = default;
 HT_String HT_Exception::message_text() const
 {
     char16_t text[4096] = {};
-    if (!m_resource_module || LoadStringW(m_resource_module, static_cast<UINT>(m_message_number), text, 4096) <= 0)
+    if (!m_resource_module ||
+        LoadStringW(m_resource_module, static_cast<UINT>(m_message_number), text, 4096) <= 0)
         return HT_String();
     return HT_String(text);
 }
@@ -27,4 +28,7 @@ void HT_Exception::add_to_call_trace(const char16_t* location)
 
 HT_Error_Handler::~HT_Error_Handler() = default;
 
-void HT_Error_Handler::report(const HT_Exception&) { ++m_reported; }
+void HT_Error_Handler::report(const HT_Exception&)
+{
+    ++m_reported;
+}

@@ -5,22 +5,22 @@
 
 namespace {
 
-template <class T, class... Args>
-T* create(const char* kind, Args&&... args)
+template <class T, class... Args> T* create(const char* kind, Args&&... args)
 {
     if (plotcfg_internal::factory_creation_fails(kind))
         return nullptr;
     return new T(std::forward<Args>(args)...);
 }
 
-}  // namespace
+} // namespace
 
 HT_Plotter_Class_Factory::~HT_Plotter_Class_Factory() = default;
 HT_Std_Plotter_Class_Factory::HT_Std_Plotter_Class_Factory() = default;
 HT_Std_Plotter_Class_Factory::~HT_Std_Plotter_Class_Factory() = default;
 
 // The standard factory has no capabilities loader: loaders come with the property-model library.
-HT_Caps_Loader* HT_Std_Plotter_Class_Factory::HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler>) const
+HT_Caps_Loader*
+HT_Std_Plotter_Class_Factory::HD_Create_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler>) const
 {
     plotcfg_internal::factory_creation_fails("Caps_Loader");
     return nullptr;
@@ -50,7 +50,8 @@ HT_Custom_Capability_Value* HT_Std_Plotter_Class_Factory::HD_Create_Custom_Capab
 {
     return create<HT_Custom_Capability_Value>("Custom_Capability_Value");
 }
-HT_Custom_Capability_Value_List* HT_Std_Plotter_Class_Factory::HD_Create_Custom_Capability_Value_List() const
+HT_Custom_Capability_Value_List*
+HT_Std_Plotter_Class_Factory::HD_Create_Custom_Capability_Value_List() const
 {
     return create<HT_Custom_Capability_Value_List>("Custom_Capability_Value_List");
 }
@@ -68,7 +69,8 @@ HT_Custom_Capabilities* HT_Std_Plotter_Class_Factory::HD_Create_Custom_Capabilit
 }
 HT_Custom_Config_Item* HT_Std_Plotter_Class_Factory::HD_Create_Custom_Config_Item() const
 {
-    return create<HT_Custom_Config_Item>("Custom_Config_Item", HT_String(), HT_Std_Long_Custom_Data(0));
+    return create<HT_Custom_Config_Item>("Custom_Config_Item", HT_String(),
+                                         HT_Std_Long_Custom_Data(0));
 }
 HT_Custom_Config_Item_List* HT_Std_Plotter_Class_Factory::HD_Create_Custom_Config_Item_List() const
 {
@@ -86,7 +88,8 @@ HT_InitTerm_Configuration* HT_Std_Plotter_Class_Factory::HD_Create_InitTerm_Conf
 {
     return create<HT_InitTerm_Configuration>("InitTerm_Configuration");
 }
-HT_Plotter_IO_Configuration* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO_Configuration() const
+HT_Plotter_IO_Configuration*
+HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO_Configuration() const
 {
     return create<HT_Plotter_IO_Configuration>("Plotter_IO_Configuration");
 }
@@ -94,7 +97,8 @@ HT_Plotter_IO_Capabilities* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO_C
 {
     return create<HT_Plotter_IO_Capabilities>("Plotter_IO_Capabilities");
 }
-HT_Plotter_IO* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const
+HT_Plotter_IO* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO(
+    HT_Smart_Pointer<HT_Error_Handler> error_handler) const
 {
     return create<HT_Plotter_IO>("Plotter_IO", std::move(error_handler));
 }
@@ -126,8 +130,14 @@ HT_Media_Source* HT_Std_Plotter_Class_Factory::HD_Create_Media_Source() const
 {
     return create<HT_Media_Source>("Media_Source");
 }
-HT_Model* HT_Std_Plotter_Class_Factory::HD_Create_Model() const { return create<HT_Model>("Model"); }
-HT_Family* HT_Std_Plotter_Class_Factory::HD_Create_Family() const { return create<HT_Family>("Family"); }
+HT_Model* HT_Std_Plotter_Class_Factory::HD_Create_Model() const
+{
+    return create<HT_Model>("Model");
+}
+HT_Family* HT_Std_Plotter_Class_Factory::HD_Create_Family() const
+{
+    return create<HT_Family>("Family");
+}
 HT_Meta_Capabilities* HT_Std_Plotter_Class_Factory::HD_Create_Meta_Capabilities() const
 {
     return create<HT_Meta_Capabilities>("Meta_Capabilities");
@@ -148,22 +158,25 @@ HT_ResColorMem* HT_Std_Plotter_Class_Factory::HD_Create_ResColorMem() const
 {
     return create<HT_ResColorMem>("ResColorMem");
 }
-HT_ResColorMem_Capabilities* HT_Std_Plotter_Class_Factory::HD_Create_ResColorMem_Capabilities() const
+HT_ResColorMem_Capabilities*
+HT_Std_Plotter_Class_Factory::HD_Create_ResColorMem_Capabilities() const
 {
     return create<HT_ResColorMem_Capabilities>("ResColorMem_Capabilities");
 }
-HT_ResColorMem_Configuration* HT_Std_Plotter_Class_Factory::HD_Create_ResColorMem_Configuration() const
+HT_ResColorMem_Configuration*
+HT_Std_Plotter_Class_Factory::HD_Create_ResColorMem_Configuration() const
 {
     return create<HT_ResColorMem_Configuration>("ResColorMem_Configuration");
 }
-HT_Plotter_Capabilities* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Capabilities(const char16_t*, const char16_t*,
-                                                                                      const char16_t*) const
+HT_Plotter_Capabilities*
+HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Capabilities(const char16_t*, const char16_t*,
+                                                             const char16_t*) const
 {
     return create<HT_Std_Plotter_Capabilities>("Plotter_Capabilities");
 }
-HT_Plotter_Configuration* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Configuration(const char16_t*,
-                                                                                        const char16_t*,
-                                                                                        const char16_t*) const
+HT_Plotter_Configuration*
+HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Configuration(const char16_t*, const char16_t*,
+                                                              const char16_t*) const
 {
     return create<HT_Std_Plotter_Configuration>("Plotter_Configuration");
 }
@@ -172,7 +185,10 @@ HT_Plotter_Definition* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Definitio
 {
     return create<HT_Std_Plotter_Definition>("Plotter_Definition", std::move(error_handler));
 }
-HT_Shoebox* HT_Std_Plotter_Class_Factory::HD_Create_Shoebox() const { return create<HT_Shoebox>("Shoebox"); }
+HT_Shoebox* HT_Std_Plotter_Class_Factory::HD_Create_Shoebox() const
+{
+    return create<HT_Shoebox>("Shoebox");
+}
 HT_Host_Shoebox* HT_Std_Plotter_Class_Factory::HD_Create_Host_Shoebox() const
 {
     return create<HT_Host_Shoebox>("Host_Shoebox");

@@ -4,13 +4,14 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "host_test.h"
 #include "hobject.h"
+#include "host_test.h"
 
 namespace {
 
 // Allocation failures that a test asked for: after `successes` more allocations, `failures` fail.
-struct Allocation_Failures {
+struct Allocation_Failures
+{
     std::mutex mutex;
     bool armed = false;
     int successes = 0;
@@ -40,7 +41,7 @@ bool allocation_should_fail()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 HT_Object::~HT_Object() = default;
 
@@ -80,15 +81,20 @@ void reset_object_allocation()
     state.armed = false;
 }
 
-long live_host_objects() { return g_live_objects.load(); }
+long live_host_objects()
+{
+    return g_live_objects.load();
+}
 
-}  // namespace ht_test
+} // namespace ht_test
 
-// ---- Shared memory pool -----------------------------------------------------------------------------
+// ---- Shared memory pool
+// -----------------------------------------------------------------------------
 
 namespace {
 
-struct Pool {
+struct Pool
+{
     std::mutex mutex;
     std::unordered_map<const void*, long> counts;
 };
@@ -101,7 +107,7 @@ Pool& pool()
     return *instance;
 }
 
-}  // namespace
+} // namespace
 
 void HT_SPMem_Pool::add_reference(const void* object)
 {

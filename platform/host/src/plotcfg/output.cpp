@@ -9,7 +9,10 @@ HT_Plotter_IO::HT_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler)
 {
 }
 
-HT_Plotter_IO::~HT_Plotter_IO() { close_stream(); }
+HT_Plotter_IO::~HT_Plotter_IO()
+{
+    close_stream();
+}
 
 void HT_Plotter_IO::set_plotter_definition(HT_Plotter_Definition* definition)
 {
@@ -21,7 +24,8 @@ void HT_Plotter_IO::set_plotter_definition(HT_Plotter_Definition* definition)
     if (!definition)
         return;
     HT_String port;
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        definition->get_plotter_configuration();
     if (configuration) {
         HT_Smart_Pointer<HT_Plotter_IO_Configuration> io = configuration->get_io_configuration();
         if (io)
@@ -45,7 +49,8 @@ bool HT_Plotter_IO::open_stream()
     if (m_shoebox_output) {
         const char16_t* name = m_shoebox_output->get_plot_to_file_name();
         char16_t fname[_MAX_FNAME] = {};
-        if (name && _wsplitpath_s(name, nullptr, 0, nullptr, 0, fname, _MAX_FNAME, nullptr, 0) == 0 &&
+        if (name &&
+            _wsplitpath_s(name, nullptr, 0, nullptr, 0, fname, _MAX_FNAME, nullptr, 0) == 0 &&
             fname[0])
             target = name;
     }
@@ -96,7 +101,8 @@ int HT_Plotter_IO::status(int request)
     return m_cancelled ? 1 : 0;
 }
 
-// ---- Shoeboxes ------------------------------------------------------------------------------------------
+// ---- Shoeboxes
+// ------------------------------------------------------------------------------------------
 
 HT_Host_Shoebox::~HT_Host_Shoebox() = default;
 

@@ -3,12 +3,19 @@
 
 #include "plotcfg.h"
 
-// ---- Meta capabilities ------------------------------------------------------------------------------
+// ---- Meta capabilities
+// ------------------------------------------------------------------------------
 
 HT_Family::~HT_Family() = default;
-HT_Family* HT_Family::clone() const { return new HT_Family(*this); }
+HT_Family* HT_Family::clone() const
+{
+    return new HT_Family(*this);
+}
 HT_Model::~HT_Model() = default;
-HT_Model* HT_Model::clone() const { return new HT_Model(*this); }
+HT_Model* HT_Model::clone() const
+{
+    return new HT_Model(*this);
+}
 HT_Meta_Capabilities::~HT_Meta_Capabilities() = default;
 
 HT_Meta_Capabilities* HT_Meta_Capabilities::clone() const
@@ -35,7 +42,8 @@ void HT_Meta_Capabilities::add_model(const HT_Model& model)
     m_models.emplace_back(model.clone());
 }
 
-// ---- Custom data -------------------------------------------------------------------------------------
+// ---- Custom data
+// -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -44,7 +52,7 @@ bool same_key(const HT_String& key, const char16_t* other)
     return other && key.text() == other;
 }
 
-}  // namespace
+} // namespace
 
 HT_Custom_Data::~HT_Custom_Data() = default;
 
@@ -60,7 +68,10 @@ HT_Custom_Config_Item* HT_Custom_Config_Item::clone() const
     return new HT_Custom_Config_Item(m_key, *m_data);
 }
 
-void HT_Custom_Config_Item::set_data(const HT_Custom_Data& data) { m_data = data.clone(); }
+void HT_Custom_Config_Item::set_data(const HT_Custom_Data& data)
+{
+    m_data = data.clone();
+}
 
 bool HT_Custom_Config_Item::get_long_value(int32_t& value) const
 {
@@ -161,7 +172,8 @@ HT_Custom_Capabilities* HT_Custom_Capabilities::clone() const
     return copy;
 }
 
-// ---- Media -------------------------------------------------------------------------------------------
+// ---- Media
+// -------------------------------------------------------------------------------------------
 
 HT_Media_Description::~HT_Media_Description() = default;
 HT_Media_Description_List::~HT_Media_Description_List() = default;
@@ -218,7 +230,8 @@ HT_Smart_Pointer<HT_Media_Size> HT_Media_Capabilities::get_media_size(const char
 
 HT_Media_Configuration::~HT_Media_Configuration() = default;
 
-void HT_Media_Configuration::get_printable_area(float& left, float& right, float& top, float& bottom) const
+void HT_Media_Configuration::get_printable_area(float& left, float& right, float& top,
+                                                float& bottom) const
 {
     left = m_area.left;
     right = m_area.right;
@@ -232,7 +245,8 @@ void HT_Media_Configuration::select(const HT_Media_Size& size)
     m_area = size.printable_area;
 }
 
-// ---- Resolution, colour and memory -------------------------------------------------------------------
+// ---- Resolution, colour and memory
+// -------------------------------------------------------------------
 
 HT_ResColorMem::~HT_ResColorMem() = default;
 
@@ -269,8 +283,8 @@ HT_Smart_Pointer<HT_ResColorMem> HT_ResColorMem_Capabilities::get_entry(int inde
 
 HT_ResColorMem_Configuration::~HT_ResColorMem_Configuration() = default;
 
-bool HT_ResColorMem_Configuration::select(const HT_ResColorMem_Capabilities& capabilities, int entry,
-                                          int resolution)
+bool HT_ResColorMem_Configuration::select(const HT_ResColorMem_Capabilities& capabilities,
+                                          int entry, int resolution)
 {
     HT_Smart_Pointer<HT_ResColorMem> e = capabilities.get_entry(entry);
     float x = 0, y = 0;
@@ -284,7 +298,8 @@ bool HT_ResColorMem_Configuration::select(const HT_ResColorMem_Capabilities& cap
     return true;
 }
 
-// ---- The other standard parts ----------------------------------------------------------------------------
+// ---- The other standard parts
+// ----------------------------------------------------------------------------
 
 HT_Plotter_IO_Capabilities::~HT_Plotter_IO_Capabilities() = default;
 HT_Plotter_IO_Configuration::~HT_Plotter_IO_Configuration() = default;

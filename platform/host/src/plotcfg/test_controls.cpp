@@ -9,11 +9,12 @@
 
 namespace {
 
-struct Controls {
+struct Controls
+{
     std::mutex mutex;
     std::set<std::string> failing_kinds;
     std::map<std::string, long> creations;
-    int setter_skip = -1;  // -1: setters never fail
+    int setter_skip = -1; // -1: setters never fail
 };
 
 Controls& controls()
@@ -22,7 +23,7 @@ Controls& controls()
     return state;
 }
 
-}  // namespace
+} // namespace
 
 namespace plotcfg_internal {
 
@@ -50,7 +51,7 @@ void check_part_setter(const char16_t* setter)
     throw new HT_Error(nullptr, 1, setter, u"part copy failed", u"plotcfg");
 }
 
-}  // namespace plotcfg_internal
+} // namespace plotcfg_internal
 
 namespace ht_test {
 
@@ -90,4 +91,4 @@ void clear_part_setter_failure()
     c.setter_skip = -1;
 }
 
-}  // namespace ht_test
+} // namespace ht_test

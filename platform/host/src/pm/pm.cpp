@@ -10,12 +10,14 @@
 #include "win_test.h"
 #include "windows.h"
 
-struct PM_Node {
-    struct Child {
+struct PM_Node
+{
+    struct Child
+    {
         std::u16string name;
         int kind;
     };
-    std::vector<Child> order;  // children in file order
+    std::vector<Child> order; // children in file order
     std::map<std::u16string, std::unique_ptr<PM_Node>> nodes;
     std::map<std::u16string, std::u16string> properties;
 };
@@ -89,11 +91,12 @@ std::u16string trim(const std::u16string& text)
 [[noreturn]] void load_error(const char16_t* path, int line, const char* what)
 {
     std::u16string detail = path ? path : u"";
-    detail += u":" + vorta_win::from_utf8(std::to_string(line)) + u": " + vorta_win::from_utf8(what);
+    detail +=
+        u":" + vorta_win::from_utf8(std::to_string(line)) + u": " + vorta_win::from_utf8(what);
     throw new HT_Error(nullptr, 1, u"PM_Object::load", detail.c_str(), u"pm");
 }
 
-}  // namespace
+} // namespace
 
 PM_Object::PM_Object(HT_Smart_Pointer<HT_Error_Handler> error_handler)
     : m_error_handler(std::move(error_handler)), m_tree(new PM_Tree)
@@ -118,13 +121,13 @@ void PM_Object::load(const char16_t* path, int file_type, const char16_t* root)
 
     std::u16string text;
     if (!bytes.empty()) {
-        int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, 0);
+        int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                    static_cast<int>(bytes.size()), nullptr, 0);
         if (n <= 0)
             load_error(path, 0, "the file is not UTF-8 text");
         text.resize(static_cast<size_t>(n));
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                            text.data(), n);
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                            static_cast<int>(bytes.size()), text.data(), n);
     }
 
     auto tree = std::make_unique<PM_Tree>();
@@ -188,7 +191,7 @@ namespace {
 bool g_fail_get_property = false;
 bool g_override_size = false;
 long g_size_override = 0;
-}  // namespace
+} // namespace
 
 long PM_Object::getPropertySize(const char16_t* path, int index)
 {
@@ -214,7 +217,10 @@ bool PM_Object::GetProperty(const char16_t* path, void* buffer, long size, int i
     return true;
 }
 
-bool PM_Object::hasNode(const char16_t* path) const { return path && m_tree->find_node(path) != nullptr; }
+bool PM_Object::hasNode(const char16_t* path) const
+{
+    return path && m_tree->find_node(path) != nullptr;
+}
 
 PM_Iterator::~PM_Iterator() = default;
 
@@ -229,7 +235,10 @@ const char16_t* PM_Iterator::nextNode(int& kind)
 
 namespace ht_test {
 
-void fail_get_property(bool fail) { g_fail_get_property = fail; }
+void fail_get_property(bool fail)
+{
+    g_fail_get_property = fail;
+}
 
 void override_property_size(bool enabled, long size)
 {
@@ -237,4 +246,4 @@ void override_property_size(bool enabled, long size)
     g_size_override = size;
 }
 
-}  // namespace ht_test
+} // namespace ht_test

@@ -103,8 +103,10 @@ bool parse_yes_no(const Text& text, bool& value)
     return true;
 }
 
-// Everything a load reads, built before anything is installed so that a failed load changes nothing.
-struct Loaded {
+// Everything a load reads, built before anything is installed so that a failed load changes
+// nothing.
+struct Loaded
+{
     HT_Media_Capabilities media;
     HT_ResColorMem_Capabilities rcm;
     HT_Custom_Capabilities custom;
@@ -134,8 +136,8 @@ bool read_capabilities(PM_Object& pm, Loaded& out)
             out.media.media_descriptions().set_default(&description);
     }
     for (const Text& name : child_nodes(pm, media + u"\\Sources"))
-        out.media.add_media_source(
-            HT_Media_Source(name, property(pm, media + u"\\Sources\\" + name + u"\\display").value_or(name)));
+        out.media.add_media_source(HT_Media_Source(
+            name, property(pm, media + u"\\Sources\\" + name + u"\\display").value_or(name)));
     for (const Text& name : child_nodes(pm, media + u"\\Sizes")) {
         Text base = media + u"\\Sizes\\" + name;
         HT_Media_Size size;
@@ -152,7 +154,8 @@ bool read_capabilities(PM_Object& pm, Loaded& out)
             return false;
         std::vector<Text> area = split_list(*printable);
         if (area.size() != 4 || !parse_float(area[0], size.printable_area.left) ||
-            !parse_float(area[1], size.printable_area.right) || !parse_float(area[2], size.printable_area.top) ||
+            !parse_float(area[1], size.printable_area.right) ||
+            !parse_float(area[2], size.printable_area.top) ||
             !parse_float(area[3], size.printable_area.bottom))
             return false;
         for (const Text& source : split_list(*sources))
@@ -179,7 +182,8 @@ bool read_capabilities(PM_Object& pm, Loaded& out)
         for (const Text& r : split_list(*res)) {
             std::vector<Text> xy = split_list(r, u'x');
             HT_Resolution resolution{};
-            if (xy.size() != 2 || !parse_float(xy[0], resolution.x) || !parse_float(xy[1], resolution.y))
+            if (xy.size() != 2 || !parse_float(xy[0], resolution.x) ||
+                !parse_float(xy[1], resolution.y))
                 return false;
             entry.resolutions.push_back(resolution);
         }
@@ -249,12 +253,14 @@ bool read_configuration(PM_Object& pm, Loaded& out)
             long v = 0;
             if (!parse_long(value.substr(5), v))
                 return false;
-            out.custom_config.add(HT_Custom_Config_Item(key, HT_Std_Long_Custom_Data(static_cast<int32_t>(v))));
+            out.custom_config.add(
+                HT_Custom_Config_Item(key, HT_Std_Long_Custom_Data(static_cast<int32_t>(v))));
         } else if (value.rfind(u"bool:", 0) == 0) {
             Text b = value.substr(5);
             if (b != u"true" && b != u"false")
                 return false;
-            out.custom_config.add(HT_Custom_Config_Item(key, HT_Std_Boolean_Custom_Data(b == u"true")));
+            out.custom_config.add(
+                HT_Custom_Config_Item(key, HT_Std_Boolean_Custom_Data(b == u"true")));
         } else {
             return false;
         }
@@ -266,12 +272,14 @@ bool read_configuration(PM_Object& pm, Loaded& out)
 Text model_file_of(const HT_String& driver_path)
 {
     char16_t drive[_MAX_DRIVE] = {}, dir[_MAX_DIR] = {}, fname[_MAX_FNAME] = {};
-    if (_wsplitpath_s(driver_path.str(), drive, _MAX_DRIVE, dir, _MAX_DIR, fname, _MAX_FNAME, nullptr, 0) != 0)
+    if (_wsplitpath_s(driver_path.str(), drive, _MAX_DRIVE, dir, _MAX_DIR, fname, _MAX_FNAME,
+                      nullptr, 0) != 0)
         return Text();
     CString language = GetLanguage();
     std::vector<Text> candidates;
     if (!language.IsEmpty())
-        candidates.push_back(Text(drive) + dir + static_cast<const char16_t*>(language) + u"\\" + fname + u".DRC");
+        candidates.push_back(Text(drive) + dir + static_cast<const char16_t*>(language) + u"\\" +
+                             fname + u".DRC");
     candidates.push_back(Text(drive) + dir + fname + u".DRC");
     for (const Text& candidate : candidates) {
         DWORD attributes = GetFileAttributesW(candidate.c_str());
@@ -281,7 +289,7 @@ Text model_file_of(const HT_String& driver_path)
     return Text();
 }
 
-}  // namespace
+} // namespace
 
 PM_DRC_Caps_Loader::PM_DRC_Caps_Loader() = default;
 
@@ -292,13 +300,15 @@ PM_DRC_Caps_Loader::PM_DRC_Caps_Loader(HT_Smart_Pointer<HT_Error_Handler> error_
 
 PM_DRC_Caps_Loader::~PM_DRC_Caps_Loader() = default;
 
-bool PM_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition, Load_Policy policy)
+bool PM_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition,
+                              Load_Policy policy)
 {
     if (!definition)
         return false;
     HT_Smart_Pointer<HT_Meta_Capabilities> meta = definition->get_meta_capabilities();
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = definition->get_plotter_capabilities();
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        definition->get_plotter_configuration();
     if (!meta || !capabilities || (policy == LOAD_ALL && !configuration))
         return false;
     Text path = model_file_of(meta->driver_path());

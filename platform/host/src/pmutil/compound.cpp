@@ -28,7 +28,7 @@ bool read_group(const char16_t*& p, std::u16string& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool extract_compound_str_ex(const char16_t* text, HT_String& first, HT_String& second)
 {
