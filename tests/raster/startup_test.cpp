@@ -166,11 +166,14 @@ TEST(StartupRetryTest, LoadSucceedsOnceTheResourceModuleIsInstalled)
 // The staged deliverable is laid out as its build expects.
 TEST(StartupStageTest, StagedDeliverableLoads)
 {
+    // A host of the deliverable's language: the staged files lie in that language's sub-folder.
+    ht_test::set_language(wide(deliverable_language()));
     vorta_win::clear_message_boxes();
     Driver_Module module(wide(staged_module().string()));
     EXPECT_TRUE(module.is_loaded());
     EXPECT_TRUE(is_loaded(staged_resource_module()));
     EXPECT_TRUE(vorta_win::message_boxes().empty());
+    ht_test::set_language(u"en");
 }
 
 } // namespace

@@ -174,6 +174,11 @@ LANGUAGES = {
 }
 
 
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def number(value):
     text = ("%.2f" % value).rstrip("0").rstrip(".")
     return "0" if text == "-0" else text
@@ -302,7 +307,7 @@ def source_problems(code, lang, folder):
     path = os.path.join(folder, "language.cpp")
     if not os.path.exists(path):
         return ["%s: %s is missing" % (code, path)]
-    text = open(path, encoding="utf-8").read()
+    text = read_text(path)
     start = re.search(r"\bkLanguage\s*=\s*", text)
     try:
         if not start:
@@ -440,7 +445,7 @@ def main(argv):
     for code, lang in LANGUAGES.items():
         path = os.path.join(args[0], code, "VORTA_PLW8800.DRC")
         text = model_file(code, lang)
-        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        current = read_text(path) if os.path.exists(path) else None
         if current != text:
             stale.append(path)
             if not check:
