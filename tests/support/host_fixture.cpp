@@ -91,8 +91,13 @@ void install_driver_files()
     if (language_subfolder())
         folder /= deliverable_language();
     fs::create_directories(folder);
-    fs::copy_file(staged_model_file(), folder / (program.stem().string() + ".DRC"),
-                  fs::copy_options::overwrite_existing);
+    // Test programs of one key run side by side and share this folder: the model file is put in
+    // place under a name of this process's own and renamed over the old one, so that no program
+    // ever reads a half-written file.
+    fs::path model = folder / (program.stem().string() + ".DRC");
+    fs::path staging = folder / (program.stem().string() + ".DRC." + std::to_string(getpid()));
+    fs::copy_file(staged_model_file(), staging, fs::copy_options::overwrite_existing);
+    fs::rename(staging, model);
     if (!theApp.m_hResourceModule)
         theApp.m_hResourceModule = LoadLibraryW(wide(staged_resource_module().string()).c_str());
     ASSERT_NE(theApp.m_hResourceModule, nullptr) << "resource module " << staged_resource_module();

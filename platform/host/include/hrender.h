@@ -19,9 +19,9 @@
 // configuration.
 //
 // Build variants: the plotter device class has can_alpha_blend, set_plot_transparency and
-// get_plot_transparency from the second build of host interface 10 on (HT_HOST_DEVICE_TRANSPARENCY).
-// Integer parameters that were 32-bit `long` in older interfaces and `int` in newer ones are
-// int32_t here in every build.
+// get_plot_transparency from the second build of host interface 10 on
+// (HT_HOST_DEVICE_TRANSPARENCY). Integer parameters that were 32-bit `long` in older interfaces and
+// `int` in newer ones are int32_t here in every build.
 //
 // Library boundary: this library lies below the plot-configuration library, whose counted
 // references (HT_Smart_Pointer, SPMP) it cannot call. Everything that takes or drops a counted
@@ -46,30 +46,33 @@
 #ifndef VORTA_HOST_BUILD
 #define VORTA_HOST_BUILD 1
 #endif
-#define HT_HOST_DEVICE_TRANSPARENCY \
+#define HT_HOST_DEVICE_TRANSPARENCY                                                                \
     (VORTA_HOST_INTERFACE > 10 || (VORTA_HOST_INTERFACE == 10 && VORTA_HOST_BUILD == 2))
 
 class HT_Document_Info;
 class HT_Plotter_Definition;
 class HT_Renderer_Data;
 
-// ---- Points, rectangles, colour systems ---------------------------------------------------------------
+// ---- Points, rectangles, colour systems ---------------------------------------------------------
 
 // A device point: integer device pixels, y counting upward from the bottom.
-struct HT_DCI_Point {
+struct HT_DCI_Point
+{
     int32_t x;
     int32_t y;
     int32_t z;
 };
 
 // A floating-point point.
-struct HT_Point {
+struct HT_Point
+{
     float x;
     float y;
     float z;
 };
 
-struct HT_Int_Rectangle {
+struct HT_Int_Rectangle
+{
     int32_t left;
     int32_t right;
     int32_t bottom;
@@ -77,18 +80,21 @@ struct HT_Int_Rectangle {
 };
 
 // How a renderer stores colour.
-enum HT_Color_System : int32_t {
-    HT_COLOR_SYSTEM_INDEXED_8 = 0,  // 8-bit palette indexes
-    HT_COLOR_SYSTEM_RGB_32 = 1,     // 32-bit RGBA
-    HT_COLOR_SYSTEM_BITONAL = 2,    // one bit per pixel
+enum HT_Color_System : int32_t
+{
+    HT_COLOR_SYSTEM_INDEXED_8 = 0, // 8-bit palette indexes
+    HT_COLOR_SYSTEM_RGB_32 = 1,    // 32-bit RGBA
+    HT_COLOR_SYSTEM_BITONAL = 2,   // one bit per pixel
 };
 
 // The packing of bitonal rows: bits are packed most significant bit first in every format; the
 // code says what a set bit stands for.
-struct HT_Bitonal_Format {
-    enum : int32_t {
-        SET_BIT_WHITE = 1,  // a set bit is white (light) on black, a clear bit black
-        SET_BIT_BLACK = 3,  // a set bit is black (ink) on white, a clear bit white
+struct HT_Bitonal_Format
+{
+    enum : int32_t
+    {
+        SET_BIT_WHITE = 1, // a set bit is white (light) on black, a clear bit black
+        SET_BIT_BLACK = 3, // a set bit is black (ink) on white, a clear bit white
     };
     int32_t code = SET_BIT_BLACK;
 };
@@ -101,7 +107,7 @@ inline uint32_t ht_rgba_value(const HT_RGBA& color)
     return value;
 }
 
-// ---- Clip regions and drawing attributes ------------------------------------------------------------
+// ---- Clip regions and drawing attributes --------------------------------------------------------
 
 // A clip region: one or more closed contours. A point lies inside when it lies on a contour's
 // outline or when a ray from it crosses the outlines an odd number of times (so a contour inside
@@ -142,7 +148,10 @@ public:
     // nothing is clipped.
     HT_Smart_Pointer<HT_Contour_Set_Data> get_clip_region() const { return m_clip_region; }
     bool has_clip_region() const { return m_clip_region.get() != nullptr; }
-    void set_clip_region(HT_Smart_Pointer<HT_Contour_Set_Data> region) { m_clip_region = std::move(region); }
+    void set_clip_region(HT_Smart_Pointer<HT_Contour_Set_Data> region)
+    {
+        m_clip_region = std::move(region);
+    }
 
     const HT_RGBA& color() const { return m_color; }
     void set_color(const HT_RGBA& color) { m_color = color; }
@@ -185,16 +194,18 @@ private:
     std::vector<HT_RGBA> m_pixels;
 };
 
-// ---- Renderer options -----------------------------------------------------------------------------
+// ---- Renderer options ---------------------------------------------------------------------------
 
 class HT_Renderer_Options
 {
 public:
-    struct Extent {
+    struct Extent
+    {
         int32_t width;
         int32_t height;
     };
-    struct Origin {
+    struct Origin
+    {
         int32_t x;
         int32_t y;
     };
@@ -256,16 +267,17 @@ private:
     bool m_fat_dots_as_squares = true;
 };
 
-// ---- Drawing actions --------------------------------------------------------------------------------
+// ---- Drawing actions ----------------------------------------------------------------------------
 
-// The action functions, one per primitive kind. Every action takes the renderer of its record first.
-// Dot: the colour, when given, replaces the rendition's (its low byte is the index in an indexed
-// colour system, the whole value an RGBA colour otherwise).
+// The action functions, one per primitive kind. Every action takes the renderer of its record
+// first. Dot: the colour, when given, replaces the rendition's (its low byte is the index in an
+// indexed colour system, the whole value an RGBA colour otherwise).
 using HT_DCI_Dot_Action = void (*)(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                                    const HT_DCI_Point* point, const uint32_t* color);
 // A triangle strip of `count` points: triangles (0, 1, 2), (1, 2, 3), ...
-using HT_DCI_Polytriangle_Action = void (*)(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
-                                            int32_t count, const HT_DCI_Point* points);
+using HT_DCI_Polytriangle_Action = void (*)(HT_Renderer_Data* renderer,
+                                            const HT_Rendition* rendition, int32_t count,
+                                            const HT_DCI_Point* points);
 // A shared image whose top left pixel lies at the point.
 using HT_DCI_Image_Action = void (*)(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                                      const HT_DCI_Point* point, const HT_Shared_Image* image);
@@ -284,15 +296,16 @@ using HT_Bitonal_Image_Action = void (*)(HT_Renderer_Data* renderer, const HT_Re
                                          int32_t row_bytes, const void* rows,
                                          const HT_Bitonal_Format* format);
 
-template <class Action>
-struct HT_Action_Record {
+template <class Action> struct HT_Action_Record
+{
     HT_Renderer_Data* renderer = nullptr;
     Action action = nullptr;
-    void* reserved = nullptr;  // the host's; drivers pass null
-    int32_t active = 0;        // 1: the renderer calls the action
+    void* reserved = nullptr; // the host's; drivers pass null
+    int32_t active = 0;       // 1: the renderer calls the action
 };
 
-struct HT_Action_Records {
+struct HT_Action_Records
+{
     HT_Action_Record<HT_DCI_Dot_Action> dci_dot;
     HT_Action_Record<HT_DCI_Polytriangle_Action> dci_polytriangle;
     HT_Action_Record<HT_DC_Image_Action> dc_image;
@@ -310,7 +323,7 @@ HT_Action_Record<Action> ht_action_record(HT_Renderer_Data* renderer, Action act
     return HT_Action_Record<Action>{renderer, action, nullptr, 1};
 }
 
-// ---- Devices and renderers ------------------------------------------------------------------------
+// ---- Devices and renderers ----------------------------------------------------------------------
 
 // A device: the renderer options it asks for.
 class HT_Device_Data
@@ -373,9 +386,12 @@ public:
 
     // Drawing as the host does: each call hands the primitive to the action of its record (nothing
     // happens when the record holds no active action).
-    void draw_dci_dot(const HT_Rendition& rendition, const HT_DCI_Point& point, const uint32_t* color = nullptr);
-    void draw_dci_polytriangle(const HT_Rendition& rendition, int32_t count, const HT_DCI_Point* points);
-    void draw_dci_image(const HT_Rendition& rendition, const HT_DCI_Point& point, const HT_Shared_Image& image);
+    void draw_dci_dot(const HT_Rendition& rendition, const HT_DCI_Point& point,
+                      const uint32_t* color = nullptr);
+    void draw_dci_polytriangle(const HT_Rendition& rendition, int32_t count,
+                               const HT_DCI_Point* points);
+    void draw_dci_image(const HT_Rendition& rendition, const HT_DCI_Point& point,
+                        const HT_Shared_Image& image);
     void draw_dci_bitonal_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
                                 const HT_DCI_Point& corner2, int32_t row_bytes, const void* rows,
                                 const HT_Bitonal_Format& format);
@@ -404,7 +420,8 @@ public:
     virtual HT_Plotter_Definition* get_plotter_definition() = 0;
     // The banding the device needs: this host draws every picture in one band (band height and
     // overlap 0, the extent the true bounds).
-    virtual bool get_banding_requirements(int32_t& band_height, int32_t& band_overlap, HT_Int_Rectangle& extent)
+    virtual bool get_banding_requirements(int32_t& band_height, int32_t& band_overlap,
+                                          HT_Int_Rectangle& extent)
     {
         band_height = 0;
         band_overlap = 0;
@@ -425,25 +442,55 @@ public:
     }
     virtual bool is_preplot_pass() { return false; }
 #if HT_HOST_DEVICE_TRANSPARENCY
-    virtual bool can_alpha_blend() { return false; }
+    virtual bool can_alpha_blend()
+    {
+        return false;
+    }
 #endif
     // Whether the device draws text itself: never on this host.
-    virtual bool truetype_text_info() { return false; }
+    virtual bool truetype_text_info()
+    {
+        return false;
+    }
     virtual void set_true_bounds(int32_t left, int32_t right, int32_t bottom, int32_t top)
     {
         m_true_bounds = {left, right, bottom, top};
     }
-    virtual void set_current_viewport_bounds(const HT_Int_Rectangle& bounds) { m_viewport_bounds = bounds; }
-    virtual bool get_tessellate_text_to_triangles() { return false; }
+    virtual void set_current_viewport_bounds(const HT_Int_Rectangle& bounds)
+    {
+        m_viewport_bounds = bounds;
+    }
+    virtual bool get_tessellate_text_to_triangles()
+    {
+        return false;
+    }
 #if HT_HOST_DEVICE_TRANSPARENCY
-    virtual void set_plot_transparency(bool transparency) { m_plot_transparency = transparency; }
-    virtual bool get_plot_transparency() { return m_plot_transparency; }
+    virtual void set_plot_transparency(bool transparency)
+    {
+        m_plot_transparency = transparency;
+    }
+    virtual bool get_plot_transparency()
+    {
+        return m_plot_transparency;
+    }
 #endif
 
-    const HT_Smart_Pointer<HT_Error_Handler>& get_error_handler() const { return m_error_handler; }
-    const HT_Plotter_Options& plotter_options() const { return m_plotter_options; }
-    HT_Plotter_Options& plotter_options() { return m_plotter_options; }
-    const HT_Int_Rectangle& viewport_bounds() const { return m_viewport_bounds; }
+    const HT_Smart_Pointer<HT_Error_Handler>& get_error_handler() const
+    {
+        return m_error_handler;
+    }
+    const HT_Plotter_Options& plotter_options() const
+    {
+        return m_plotter_options;
+    }
+    HT_Plotter_Options& plotter_options()
+    {
+        return m_plotter_options;
+    }
+    const HT_Int_Rectangle& viewport_bounds() const
+    {
+        return m_viewport_bounds;
+    }
 
 private:
     HT_Smart_Pointer<HT_Error_Handler> m_error_handler;
@@ -455,7 +502,7 @@ private:
 #endif
 };
 
-// ---- Standard drawing -----------------------------------------------------------------------------
+// ---- Standard drawing ---------------------------------------------------------------------------
 
 // Fills a polygon of `count` points, taking every `point_step`-th point of `points`, into dots that
 // go to the renderer's dot action with the rendition. Pixels whose centre lies inside the polygon
@@ -481,4 +528,5 @@ void HD_Standard_Draw_DCI_Image(HT_Renderer_Data* renderer, const HT_Rendition* 
 // pixel a black or white dot as the format's code says for its bit.
 void HD_Standard_Draw_DCI_Bitonal_Image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                                         const HT_DCI_Point* corner1, const HT_DCI_Point* corner2,
-                                        int32_t row_bytes, const void* rows, const HT_Bitonal_Format* format);
+                                        int32_t row_bytes, const void* rows,
+                                        const HT_Bitonal_Format* format);

@@ -1,7 +1,7 @@
 // Clip regions, renditions and shared images.
 #include "hrender.h"
 
-// ---- Clip regions -------------------------------------------------------------------------------------
+// ---- Clip regions -------------------------------------------------------------------------------
 
 HT_Contour_Set_Data::HT_Contour_Set_Data() = default;
 HT_Contour_Set_Data::~HT_Contour_Set_Data() = default;
@@ -20,18 +20,19 @@ namespace {
 // exact in double, so points on axis-parallel and integer outlines test exactly.
 double cross(const HT_Point& a, const HT_Point& b, double x, double y)
 {
-    return (static_cast<double>(b.x) - a.x) * (y - a.y) - (static_cast<double>(b.y) - a.y) * (x - a.x);
+    return (static_cast<double>(b.x) - a.x) * (y - a.y) -
+           (static_cast<double>(b.y) - a.y) * (x - a.x);
 }
 
 bool on_segment(const HT_Point& a, const HT_Point& b, double x, double y)
 {
     if (cross(a, b, x, y) != 0.0)
         return false;
-    return x >= std::min<double>(a.x, b.x) && x <= std::max<double>(a.x, b.x) && y >= std::min<double>(a.y, b.y) &&
-           y <= std::max<double>(a.y, b.y);
+    return x >= std::min<double>(a.x, b.x) && x <= std::max<double>(a.x, b.x) &&
+           y >= std::min<double>(a.y, b.y) && y <= std::max<double>(a.y, b.y);
 }
 
-}  // namespace
+} // namespace
 
 bool HT_Contour_Set_Data::point_inside(const HT_Point& point) const
 {
@@ -51,7 +52,8 @@ bool HT_Contour_Set_Data::point_inside(const HT_Point& point) const
                 return true;
             // Half-open in y, so a ray through a vertex counts the vertex once.
             if ((a.y > y) != (b.y > y)) {
-                double crossing = a.x + (y - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+                double crossing = a.x + (y - a.y) * (static_cast<double>(b.x) - a.x) /
+                                            (static_cast<double>(b.y) - a.y);
                 if (x < crossing)
                     inside = !inside;
             }
@@ -60,7 +62,7 @@ bool HT_Contour_Set_Data::point_inside(const HT_Point& point) const
     return inside;
 }
 
-// ---- Shared images ------------------------------------------------------------------------------------
+// ---- Shared images ------------------------------------------------------------------------------
 
 HT_Shared_Image::HT_Shared_Image(int32_t kind, int32_t width, int32_t height)
     : m_kind(kind), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
@@ -72,12 +74,14 @@ HT_RGBA HT_Shared_Image::pixel(int32_t column, int32_t row) const
 {
     if (column < 0 || row < 0 || column >= m_width || row >= m_height)
         return HT_RGBA{0, 0, 0, 0};
-    return m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) + static_cast<size_t>(column)];
+    return m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) +
+                    static_cast<size_t>(column)];
 }
 
 void HT_Shared_Image::set_pixel(int32_t column, int32_t row, const HT_RGBA& color)
 {
     if (column < 0 || row < 0 || column >= m_width || row >= m_height)
         return;
-    m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) + static_cast<size_t>(column)] = color;
+    m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) +
+             static_cast<size_t>(column)] = color;
 }

@@ -9,7 +9,8 @@ namespace {
 
 __extension__ using Wide_Int = __int128;
 
-struct Interval {
+struct Interval
+{
     int64_t first;
     int64_t last;
 };
@@ -22,7 +23,8 @@ public:
 
     bool usable() const { return m_record.action && m_record.active == 1; }
 
-    void dot(const HT_Rendition* rendition, int64_t x, int64_t y, int32_t z, const uint32_t* color = nullptr) const
+    void dot(const HT_Rendition* rendition, int64_t x, int64_t y, int32_t z,
+             const uint32_t* color = nullptr) const
     {
         HT_DCI_Point point{static_cast<int32_t>(x), static_cast<int32_t>(y), z};
         m_record.action(m_record.renderer, rendition, &point, color);
@@ -33,14 +35,18 @@ private:
     HT_Action_Record<HT_DCI_Dot_Action> m_record;
 };
 
-int64_t round_half_up(double value) { return static_cast<int64_t>(std::floor(value + 0.5)); }
+int64_t round_half_up(double value)
+{
+    return static_cast<int64_t>(std::floor(value + 0.5));
+}
 
 // Sorts the runs, merges those that touch or overlap, cuts them to [low, high] and draws them.
 void draw_runs(std::vector<Interval>& runs, int64_t low, int64_t high, int64_t y, int32_t z,
                const HT_Rendition* rendition, const Dot_Sink& sink)
 {
-    std::sort(runs.begin(), runs.end(), [](const Interval& a, const Interval& b) { return a.first < b.first; });
-    int64_t next = low;  // first column not drawn yet
+    std::sort(runs.begin(), runs.end(),
+              [](const Interval& a, const Interval& b) { return a.first < b.first; });
+    int64_t next = low; // first column not drawn yet
     for (const Interval& run : runs) {
         const int64_t first = std::max({run.first, next, low});
         const int64_t last = std::min(run.last, high);
@@ -48,6 +54,64 @@ void draw_runs(std::vector<Interval>& runs, int64_t low, int64_t high, int64_t y
             sink.dot(rendition, x, y, z);
         next = std::max(next, last + 1);
     }
+}
+
+// floor(numerator / denominator) for a positive denominator.
+Wide_Int floor_div(Wide_Int numerator, Wide_Int denominator)
+{
+    Wide_Int quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0)
+        --quotient;
+    return quotient;
+}
+
+// The pixels of the edge a-b (not horizontal) in row y, as a line is rasterised: a steep edge (at
+// least as tall as wide) has one pixel per row, the column nearest to it; a flat edge has one pixel
+// per column, in the row nearest to it, so a row holds the columns whose nearest row it is. Empty
+// (first > last) when the edge has no pixel in the row; columns outside [left, right] are not
+// looked at. Exact integer arithmetic.
+Interval edge_pixels(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, int64_t left,
+                     int64_t right)
+{
+    const Wide_Int dx = Wide_Int{b.x} - a.x;
+    const Wide_Int dy = Wide_Int{b.y} - a.y;
+    const Wide_Int adx = dx < 0 ? -dx : dx;
+    const Wide_Int ady = dy < 0 ? -dy : dy;
+    if (adx <= ady) {
+        // x(y) rounded half up: floor((2 (a.x dy + (y - a.y) dx) + dy) / (2 dy)), dy made positive.
+        Wide_Int numerator = 2 * (Wide_Int{a.x} * dy + (Wide_Int{y} - a.y) * dx) + dy;
+        Wide_Int denominator = 2 * dy;
+        if (denominator < 0)
+            numerator = -numerator, denominator = -denominator;
+        const int64_t x = static_cast<int64_t>(floor_div(numerator, denominator));
+        return Interval{x, x};
+    }
+    // Columns x of the edge whose nearest row floor(y(x) + 1/2) is y.
+    auto nearest_row = [&](int64_t x) {
+        Wide_Int numerator = 2 * (Wide_Int{a.y} * dx + (Wide_Int{x} - a.x) * dy) + dx;
+        Wide_Int denominator = 2 * dx;
+        if (denominator < 0)
+            numerator = -numerator, denominator = -denominator;
+        return floor_div(numerator, denominator);
+    };
+    // Near the crossing of y: within one column of where the edge meets the row's band.
+    const double slope = static_cast<double>(dx) / static_cast<double>(dy);
+    const double xa = a.x + (static_cast<double>(y) - 0.5 - a.y) * slope;
+    const double xb = a.x + (static_cast<double>(y) + 0.5 - a.y) * slope;
+    const int64_t from = std::max({static_cast<int64_t>(std::floor(std::min(xa, xb))) - 1,
+                                   static_cast<int64_t>(std::min(a.x, b.x)), left});
+    const int64_t to = std::min({static_cast<int64_t>(std::ceil(std::max(xa, xb))) + 1,
+                                 static_cast<int64_t>(std::max(a.x, b.x)), right});
+    Interval run{1, 0};
+    for (int64_t x = from; x <= to; ++x) {
+        if (nearest_row(x) != y)
+            continue;
+        if (run.first > run.last)
+            run = Interval{x, x};
+        else
+            run.last = x;
+    }
+    return run;
 }
 
 // True when every point lies on one line (a single point included).
@@ -71,35 +135,42 @@ bool collinear(const std::vector<HT_DCI_Point>& v)
 
 // One segment of a polygon without area, `weight` pixels thick, within the window.
 void draw_thick_segment(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t weight, bool wide,
-                        const HT_Int_Rectangle& window, const HT_Rendition* rendition, const Dot_Sink& sink)
+                        const HT_Int_Rectangle& window, const HT_Rendition* rendition,
+                        const Dot_Sink& sink)
 {
-    const int64_t below = (weight - 1) / 2;  // extra pixels on the lower side
-    const int64_t above = weight / 2;        // and on the upper side
+    const int64_t below = (weight - 1) / 2; // extra pixels on the lower side
+    const int64_t above = weight / 2;       // and on the upper side
     const int64_t dx = static_cast<int64_t>(b.x) - a.x;
     const int64_t dy = static_cast<int64_t>(b.y) - a.y;
     auto plot = [&](int64_t x, int64_t y) {
         if (wide) {
             if (x < window.left || x > window.right)
                 return;
-            for (int64_t yy = std::max<int64_t>(y - below, window.bottom); yy <= std::min<int64_t>(y + above, window.top); ++yy)
+            for (int64_t yy = std::max<int64_t>(y - below, window.bottom);
+                 yy <= std::min<int64_t>(y + above, window.top); ++yy)
                 sink.dot(rendition, x, yy, a.z);
         } else {
             if (y < window.bottom || y > window.top)
                 return;
-            for (int64_t xx = std::max<int64_t>(x - below, window.left); xx <= std::min<int64_t>(x + above, window.right); ++xx)
+            for (int64_t xx = std::max<int64_t>(x - below, window.left);
+                 xx <= std::min<int64_t>(x + above, window.right); ++xx)
                 sink.dot(rendition, xx, y, a.z);
         }
     };
-    // Walk the long axis of the segment, only over the part the window (with the thickness) can show.
+    // Walk the long axis of the segment, only over the part the window (with the thickness) can
+    // show.
     if (std::llabs(dx) >= std::llabs(dy)) {
-        const int64_t from = std::max<int64_t>(std::min(a.x, b.x), window.left - (wide ? 0 : above));
+        const int64_t from =
+            std::max<int64_t>(std::min(a.x, b.x), window.left - (wide ? 0 : above));
         const int64_t to = std::min<int64_t>(std::max(a.x, b.x), window.right + (wide ? 0 : below));
         for (int64_t x = from; x <= to; ++x) {
-            const int64_t y = dx == 0 ? a.y : a.y + round_half_up(static_cast<double>(x - a.x) * dy / dx);
+            const int64_t y =
+                dx == 0 ? a.y : a.y + round_half_up(static_cast<double>(x - a.x) * dy / dx);
             plot(x, y);
         }
     } else {
-        const int64_t from = std::max<int64_t>(std::min(a.y, b.y), window.bottom - (wide ? above : 0));
+        const int64_t from =
+            std::max<int64_t>(std::min(a.y, b.y), window.bottom - (wide ? above : 0));
         const int64_t to = std::min<int64_t>(std::max(a.y, b.y), window.top + (wide ? below : 0));
         for (int64_t y = from; y <= to; ++y) {
             const int64_t x = a.x + round_half_up(static_cast<double>(y - a.y) * dx / dy);
@@ -157,10 +228,11 @@ private:
     uint32_t m_cached_index = 0;
 };
 
-}  // namespace
+} // namespace
 
 void HD_Fill_2DI_Polygon(HT_Renderer_Data* renderer, const HT_Rendition* rendition, int32_t count,
-                         const HT_DCI_Point* points, int32_t point_step, int32_t weight, bool wide, bool even_odd)
+                         const HT_DCI_Point* points, int32_t point_step, int32_t weight, bool wide,
+                         bool even_odd)
 {
     if (!renderer || !rendition || !points || count < 1 || point_step < 1)
         return;
@@ -178,7 +250,8 @@ void HD_Fill_2DI_Polygon(HT_Renderer_Data* renderer, const HT_Rendition* renditi
 
     if (collinear(v)) {
         // A weight beyond the window's extent draws nothing more than the window.
-        const int64_t extent = wide ? int64_t{window.top} - window.bottom : int64_t{window.right} - window.left;
+        const int64_t extent =
+            wide ? int64_t{window.top} - window.bottom : int64_t{window.right} - window.left;
         const int64_t thickness = std::clamp<int64_t>(weight, 1, 2 * extent + 1);
         for (size_t k = 0; k + 1 < n; ++k)
             draw_thick_segment(v[k], v[k + 1], thickness, wide, window, rendition, sink);
@@ -195,7 +268,8 @@ void HD_Fill_2DI_Polygon(HT_Renderer_Data* renderer, const HT_Rendition* renditi
     min_y = std::max<int64_t>(min_y, window.bottom);
     max_y = std::min<int64_t>(max_y, window.top);
 
-    struct Crossing {
+    struct Crossing
+    {
         double x;
         int direction;
     };
@@ -216,16 +290,16 @@ void HD_Fill_2DI_Polygon(HT_Renderer_Data* renderer, const HT_Rendition* renditi
                 runs.push_back({std::min(a.x, b.x), std::max(a.x, b.x)});
                 continue;
             }
-            const double slope = (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
-            // Interior: crossings at the pixel centres, half-open in y so that a vertex counts once.
+            const double slope =
+                (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+            // Interior: crossings at the pixel centres, half-open in y so that a vertex counts
+            // once.
             if (y < high)
                 crossings.push_back({a.x + (yc - a.y) * slope, b.y > a.y ? 1 : -1});
-            // Outline: the columns the edge passes through within this row.
-            const double y0 = std::max<double>(static_cast<double>(low), yc - 0.5);
-            const double y1 = std::min<double>(static_cast<double>(high), yc + 0.5);
-            const double x0 = a.x + (y0 - a.y) * slope;
-            const double x1 = a.x + (y1 - a.y) * slope;
-            runs.push_back({round_half_up(std::min(x0, x1)), round_half_up(std::max(x0, x1))});
+            // Outline: the edge's own pixels in this row.
+            const Interval outline = edge_pixels(a, b, y, window.left, window.right);
+            if (outline.first <= outline.last)
+                runs.push_back(outline);
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
@@ -243,21 +317,23 @@ void HD_Fill_2DI_Polygon(HT_Renderer_Data* renderer, const HT_Rendition* renditi
     }
 }
 
-void HD_Standard_Draw_DCI_Polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition, int32_t count,
-                                       const HT_DCI_Point* points)
+void HD_Standard_Draw_DCI_Polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                       int32_t count, const HT_DCI_Point* points)
 {
     if (!points)
         return;
     for (int32_t i = 0; i + 2 < count; ++i) {
         const HT_DCI_Point* t = points + i;
-        const int64_t width = int64_t{std::max({t[0].x, t[1].x, t[2].x})} - std::min({t[0].x, t[1].x, t[2].x});
-        const int64_t height = int64_t{std::max({t[0].y, t[1].y, t[2].y})} - std::min({t[0].y, t[1].y, t[2].y});
+        const int64_t width =
+            int64_t{std::max({t[0].x, t[1].x, t[2].x})} - std::min({t[0].x, t[1].x, t[2].x});
+        const int64_t height =
+            int64_t{std::max({t[0].y, t[1].y, t[2].y})} - std::min({t[0].y, t[1].y, t[2].y});
         HD_Fill_2DI_Polygon(renderer, rendition, 3, t, 1, 1, width > height, false);
     }
 }
 
-void HD_Standard_Draw_DCI_Image(HT_Renderer_Data* renderer, const HT_Rendition* rendition, const HT_DCI_Point* point,
-                                const HT_Shared_Image* image)
+void HD_Standard_Draw_DCI_Image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                const HT_DCI_Point* point, const HT_Shared_Image* image)
 {
     if (!renderer || !rendition || !point || !image)
         return;
@@ -268,9 +344,11 @@ void HD_Standard_Draw_DCI_Image(HT_Renderer_Data* renderer, const HT_Rendition* 
     Dot_Color dot_color(*renderer);
     // Only the rows and columns that land in the window.
     const int64_t first_column = std::max<int64_t>(0, int64_t{window.left} - point->x);
-    const int64_t last_column = std::min<int64_t>(image->width() - 1, int64_t{window.right} - point->x);
+    const int64_t last_column =
+        std::min<int64_t>(image->width() - 1, int64_t{window.right} - point->x);
     const int64_t first_row = std::max<int64_t>(0, int64_t{point->y} - window.top);
-    const int64_t last_row = std::min<int64_t>(image->height() - 1, int64_t{point->y} - window.bottom);
+    const int64_t last_row =
+        std::min<int64_t>(image->height() - 1, int64_t{point->y} - window.bottom);
     for (int64_t r = first_row; r <= last_row; ++r) {
         for (int64_t c = first_column; c <= last_column; ++c) {
             const HT_RGBA pixel = image->pixel(static_cast<int32_t>(c), static_cast<int32_t>(r));
@@ -283,8 +361,9 @@ void HD_Standard_Draw_DCI_Image(HT_Renderer_Data* renderer, const HT_Rendition* 
 }
 
 void HD_Standard_Draw_DCI_Bitonal_Image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
-                                        const HT_DCI_Point* corner1, const HT_DCI_Point* corner2, int32_t row_bytes,
-                                        const void* rows, const HT_Bitonal_Format* format)
+                                        const HT_DCI_Point* corner1, const HT_DCI_Point* corner2,
+                                        int32_t row_bytes, const void* rows,
+                                        const HT_Bitonal_Format* format)
 {
     if (!renderer || !rendition || !corner1 || !corner2 || !rows || !format)
         return;

@@ -1,0 +1,245 @@
+// The raster device: the plotting side of the driver. The host creates it with the exported
+// HD_Create_Plotter_Device, hands it an error handler (set_error_handler, which creates the plotter
+// output object) and a plotter definition (set_plotter_definition, which builds the device's own
+// definition, reads the custom data items, computes the print-module folder and builds the
+// palette), asks it to establish its configuration, and then renders each plot through the drawing
+// actions the device installs in the renderer's action records.
+//
+// Process-wide state beside the device: the current device (the device that last ran a drawing
+// action), the RGB table and the print-module folder. One plot at a time per process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "build_variant.h"
+#include "hdi_export.h"
+#include "hrender.h"
+#include "plotcfg.h"
+#include "raster_buffer.h"
+#include "rasterpldef.h"
+
+// String-table texts that the device quotes as detail texts.
+enum Raster_Text
+{
+    TEXT_PALETTE_INSTALL_FAILURE = 115, // "Renderer palette install failure"
+    TEXT_INVALID_COLOR_SYSTEM = 116,    // "Invalid color system or palette depth"
+};
+
+// One row of the RGB table: red, green and blue, 0 to 255 each.
+struct Raster_RGB
+{
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+};
+using Raster_RGB_Table = std::array<Raster_RGB, 256>;
+
+// The process-wide RGB table: row i mirrors palette entry i of the indexed colour system.
+Raster_RGB_Table& raster_rgb_table();
+
+// The process-wide print-module folder: the host executable's drive and folder followed by "drv\".
+// Empty while unknown (no intake yet, or the executable's folder could not be determined).
+const HT_String& raster_print_module_folder();
+
+// A colour of the colour substitutions, as red, green and blue bytes.
+struct Raster_Color_Bytes
+{
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    friend bool operator==(const Raster_Color_Bytes&, const Raster_Color_Bytes&) = default;
+};
+
+// The nine print settings that exist once for exactly 360 dpi and once for every other resolution.
+// The start values are the first row of every value list (paper thickness: its smallest value, 1),
+// so that an item missing from the first plotter definition still indexes inside its table.
+struct Raster_Print_Settings
+{
+    int32_t gamma = 0;         // row of the gamma value list
+    int32_t bidirectional = 0; // bidirectional printing, 0 or 1
+    int32_t roll_tension = 0;  // row of the roll-tension value list
+    int32_t feed_offset = 0;
+    int32_t ink_density = 0;
+    int32_t page_drying_time = 0;
+    int32_t paper_thickness = 1; // 0.1 mm
+    int32_t suction = 0;         // suction index 0 to 4
+    int32_t platen_gap = 0;      // row of the platen-gap value list
+    friend bool operator==(const Raster_Print_Settings&, const Raster_Print_Settings&) = default;
+};
+
+class RASTER_Driver final : public HT_Plotter_Device_Data
+{
+    RASTER_HOST_OBJECT_ALLOCATION()
+
+public:
+    RASTER_Driver();
+    ~RASTER_Driver() override;
+    RASTER_Driver(const RASTER_Driver&) = delete;
+    RASTER_Driver& operator=(const RASTER_Driver&) = delete;
+
+    // ---- Host operations, in the order of the host's virtual table ----
+    int32_t answer_host_query(int32_t query) override;
+    HT_Renderer_Options& get_renderer_options() override;
+    const HT_Renderer_Options& get_renderer_options() const override;
+    HT_Option_Table& get_option_table() override;
+    int32_t establish_configuration() override;
+    void update() override;
+    void ignore_host_notice() override;
+    void set_plotter_definition(HT_Plotter_Definition* definition) override;
+    void set_error_handler(HT_Smart_Pointer<HT_Error_Handler> error_handler) override;
+    HT_Plotter_Definition* get_plotter_definition() override;
+
+    // ---- The driver's own operations ----
+    // Reads the colour system, builds the palette and the RGB table.
+    virtual void spd_initialize_palette();
+    // True when the cancel-query output object is set and reports the plot cancelled. Every dot
+    // asks, so the body is inline: the class is final, and calls through a device pointer bind
+    // directly.
+    virtual bool is_plot_cancelled()
+    {
+        return m_cancel_query_output &&
+               m_cancel_query_output->status(HT_Plotter_IO::STATUS_CANCELLED) != 0;
+    }
+    // Makes `device` the process-wide current device.
+    virtual void set_current_device(RASTER_Driver* device) { s_current_device = device; }
+
+    // ---- Non-virtual helpers ----
+    // The first description of the list whose name equals `name` exactly (case-sensitive), else the
+    // list's default entry (which may be empty).
+    static HT_Smart_Pointer<HT_Media_Description>
+    find_media_description(const HT_Media_Description_List& list, const char16_t* name);
+    // The process-wide current device, or null.
+    static RASTER_Driver* current_device() { return s_current_device; }
+    // Keeps the output object of the own definition's shoebox as the cancel-query output object
+    // (none without a definition, shoebox or output item). A picture's start calls it.
+    void take_cancel_query_output();
+
+    // ---- State, for the drawing actions, the picture output and tests ----
+    HT_RASTER_Plotter_Definition* own_definition() const { return m_definition.get(); }
+    HT_Plotter_IO* plotter_io() const { return m_plotter_io.get(); }
+    HT_Plotter_IO* cancel_query_output() const { return m_cancel_query_output; }
+    Raster_Buffer& band_image() { return m_band_image; }
+    const Raster_Buffer& band_image() const { return m_band_image; }
+    const HT_Palette& palette() const { return m_palette; }
+    int32_t color_system() const { return m_color_system; }
+    uint32_t back_color() const { return m_back_color; }
+    int32_t resolution() const { return m_resolution; }
+    uint8_t media_unit() const { return m_media_unit; }
+    int32_t band_width() const { return m_band_width; }
+    int32_t band_height() const { return m_band_height; }
+    int32_t x_offset() const { return m_x_offset; }
+    int32_t y_offset() const { return m_y_offset; }
+    int32_t output_row_width() const { return m_output_row_width; }
+    float printable_left() const { return m_printable_left; }
+    float printable_right() const { return m_printable_right; }
+    float printable_top() const { return m_printable_top; }
+    float printable_bottom() const { return m_printable_bottom; }
+    int32_t page_counter() const { return m_page_counter; }
+    const std::array<int32_t, 3>& band_format_codes() const { return m_band_format_codes; }
+
+    int32_t change_color() const { return m_change_color; }
+    int32_t draw_to_black() const { return m_draw_to_black; }
+    const std::array<int32_t, 3>& convert_color() const { return m_convert_color; }
+    const std::array<Raster_Color_Bytes, 3>& compare_color() const { return m_compare_color; }
+    const std::array<Raster_Color_Bytes, 3>& swap_color() const { return m_swap_color; }
+    int32_t device_id() const { return m_device_id; }
+    int32_t paper_kind_mk_color() const { return m_paper_kind_mk_color; }
+    int32_t paper_kind_mk_mono() const { return m_paper_kind_mk_mono; }
+    int32_t paper_kind_pk_color() const { return m_paper_kind_pk_color; }
+    int32_t paper_kind_pk_mono() const { return m_paper_kind_pk_mono; }
+    int32_t color_correct_mode() const { return m_color_correct_mode; }
+    int32_t cartridge_option() const { return m_cartridge_option; }
+    int32_t color4_mode() const { return m_color4_mode; }
+    const Raster_Print_Settings& settings_360() const { return m_settings_360; }
+    const Raster_Print_Settings& settings_720() const { return m_settings_720; }
+    // The settings of the established resolution.
+    const Raster_Print_Settings& settings() const { return m_settings; }
+
+    // State that the picture start and output set.
+    bool write_failed() const { return m_write_failed; }
+    int32_t color_output() const { return m_color_output; }
+    int32_t copy_count() const { return m_copy_count; }
+    int32_t paper_kind_matte() const { return m_paper_kind_matte; }
+    int32_t paper_kind_photo() const { return m_paper_kind_photo; }
+    int32_t paper_source_kind() const { return m_paper_source_kind; }
+    int32_t media_index() const { return m_media_index; }
+    int32_t print_mode_row() const { return m_print_mode_row; }
+    int32_t paper_source_code() const { return m_paper_source_code; }
+    const std::array<int32_t, 3>& compare_index() const { return m_compare_index; }
+    const std::array<int32_t, 3>& swap_index() const { return m_swap_index; }
+    int32_t black_index() const { return m_black_index; }
+
+private:
+    // The device that last ran a drawing action; not owned.
+    inline static RASTER_Driver* s_current_device = nullptr;
+
+    // The intake's custom data items.
+    void read_custom_items();
+    void compute_print_module_folder();
+
+    // NOTE: declared in the reverse of the destruction order the device needs: the own definition
+    // goes first, then the band image, the palette and the plotter output object; the error handler
+    // goes last, with the host base part.
+    HT_Smart_Pointer<HT_Plotter_IO> m_plotter_io;
+    HT_Palette m_palette;
+    Raster_Buffer m_band_image;
+    std::unique_ptr<HT_RASTER_Plotter_Definition> m_definition;
+
+    // The shoebox's output object, which answers the cancel queries; not owned.
+    HT_Plotter_IO* m_cancel_query_output = nullptr;
+    int32_t m_page_counter = 1;
+    uint8_t m_media_unit = 0;  // unit value of the media description (1: millimetres)
+    int32_t m_resolution = 0;  // dots per inch
+    uint32_t m_back_color = 0; // 0x00BBGGRR with the top byte set
+    std::array<int32_t, 3> m_band_format_codes{3, 3, 3};
+    int32_t m_color_system = HT_COLOR_SYSTEM_INDEXED_8;
+    float m_printable_left = 0; // printable area in dots
+    float m_printable_right = 0;
+    float m_printable_top = 0;
+    float m_printable_bottom = 0;
+    int32_t m_band_width = 0;  // printable width + 10
+    int32_t m_band_height = 0; // printable height + 1
+    int32_t m_x_offset = 0;    // drawing offset, always 0
+    int32_t m_y_offset = 0;
+    int32_t m_output_row_width = 0; // printable width + 1
+    bool m_write_failed = false;    // write-failure latch of the picture output
+    int32_t m_color_output = 0;
+    int32_t m_copy_count = 1;
+
+    // Custom data items.
+    int32_t m_change_color = 0;
+    int32_t m_draw_to_black = 0;
+    std::array<int32_t, 3> m_convert_color{0, 0, 0};
+    std::array<Raster_Color_Bytes, 3> m_compare_color{};
+    std::array<Raster_Color_Bytes, 3> m_swap_color{};
+    int32_t m_device_id = 0;
+    int32_t m_paper_kind_mk_color = 0;
+    int32_t m_paper_kind_mk_mono = 0;
+    int32_t m_paper_kind_pk_color = 0;
+    int32_t m_paper_kind_pk_mono = 0;
+    int32_t m_color_correct_mode = 0;
+    int32_t m_cartridge_option = 0;
+    int32_t m_color4_mode = 0;
+    Raster_Print_Settings m_settings_360;
+    Raster_Print_Settings m_settings_720;
+    // Chosen from them: the settings of the established resolution, the paper kinds of the picture.
+    Raster_Print_Settings m_settings;
+    int32_t m_paper_kind_matte = 0;
+    int32_t m_paper_kind_photo = 0;
+
+    // The job's paper source and media.
+    int32_t m_paper_source_kind = 0;
+    int32_t m_media_index = 0;
+    int32_t m_print_mode_row = 0;
+    int32_t m_paper_source_code = 0;
+
+    // Index substitutions of the picture (-1: none).
+    std::array<int32_t, 3> m_compare_index{-1, -1, -1};
+    std::array<int32_t, 3> m_swap_index{-1, -1, -1};
+    int32_t m_black_index = 1;
+};
+
+// Creates a raster device for the host, which owns it (null when it cannot be allocated).
+extern "C" VORTA_HDI_EXPORT HT_Plotter_Device_Data* HD_Create_Plotter_Device();

@@ -1,0 +1,228 @@
+// The dot, triangle and clear actions.
+//
+// The dot is the hot path of every plot: the host's fills end in one dot action per pixel. So the
+// device is reached without a virtual call (the class is final), the bounds test is one unsigned
+// compare per axis, and the pixel is written inline through the band image's write context, which
+// drops anything outside the image it holds (a band image made before a later configuration
+// changed the sizes, or none at all).
+#include "rasterdraw.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "host_error.h"
+#include "raster.h"
+
+namespace {
+
+// Resolutions of the dot paths: one pixel up to 400 dpi, 2 x 2 up to 600, 4 x 4 above.
+constexpr int32_t kFourByFourResolution = 600;
+
+[[noreturn]] void raise_invalid_color_system(const char16_t* location)
+{
+    raise_severe_error(MSG_DEVICE_INIT_FAILURE, location,
+                       load_resource_text(TEXT_INVALID_COLOR_SYSTEM), kRasterDrawRevision);
+}
+
+RASTER_Driver& device_of(HT_Renderer_Data* renderer)
+{
+    return *static_cast<RASTER_Driver*>(renderer);
+}
+
+// The prologue of the drawing actions: the device becomes the current device, and a cancelled plot
+// releases the band image and draws nothing (false).
+inline bool begin_drawing(RASTER_Driver& device)
+{
+    device.set_current_device(&device);
+    if (device.is_plot_cancelled()) {
+        device.band_image().release();
+        return false;
+    }
+    return true;
+}
+
+// The pixel value of a dot in the device's colour system: the colour argument when given, else the
+// rendition's colour. False for a colour system other than 0, 1 and 2.
+inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition,
+                      const uint32_t* color, uint32_t& pixel)
+{
+    switch (device.color_system()) {
+    case HT_COLOR_SYSTEM_INDEXED_8:
+        pixel = (color ? *color : static_cast<uint32_t>(rendition.color_index())) & 0xFFu;
+        return true;
+    case HT_COLOR_SYSTEM_RGB_32: {
+        // Memory order blue, green, red, alpha; stored as red, green, blue, alpha with pure black
+        // and pure white exchanged, so that the zero pixel is white paper.
+        const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
+        uint32_t rgb = value & 0xFFFFFFu;
+        if (rgb == 0)
+            rgb = 0xFFFFFFu;
+        else if (rgb == 0xFFFFFFu)
+            rgb = 0;
+        const uint32_t blue = rgb & 0xFFu, green = (rgb >> 8) & 0xFFu, red = (rgb >> 16) & 0xFFu;
+        pixel = red | (green << 8) | (blue << 16) | (value & 0xFF000000u);
+        return true;
+    }
+    case HT_COLOR_SYSTEM_BITONAL: {
+        // On a light back colour black sets the bit; on a black one every other colour does.
+        const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
+        const bool black = (value & 0xFFFFFFu) == 0;
+        pixel = (device.back_color() & 0xFFFFFFu) != 0 ? black : !black;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+inline void put_pixel(Img::ImageContext& context, int32_t color_system, uint32_t pixel,
+                      int64_t column, int64_t row)
+{
+    switch (color_system) {
+    case HT_COLOR_SYSTEM_INDEXED_8:
+        context.put8(column, row, static_cast<uint8_t>(pixel));
+        break;
+    case HT_COLOR_SYSTEM_RGB_32:
+        context.put32(column, row, pixel);
+        break;
+    default:
+        context.put1(column, row, pixel != 0);
+        break;
+    }
+}
+
+} // namespace
+
+void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                 const HT_DCI_Point* point, const uint32_t* color)
+{
+    RASTER_Driver& device = device_of(renderer);
+    if (!begin_drawing(device) || !rendition || !point)
+        return;
+    const int32_t x = point->x;
+    const int32_t y = point->y;
+    // Both bounds inclusive; a negative coordinate turns into a large unsigned value.
+    if (static_cast<uint32_t>(y) > static_cast<uint32_t>(device.band_height()) ||
+        static_cast<uint32_t>(x) > static_cast<uint32_t>(device.band_width()))
+        return;
+    if (rendition->has_clip_region()) {
+        HT_Smart_Pointer<HT_Contour_Set_Data> clip = rendition->get_clip_region();
+        if (!clip->point_inside(HT_Point{static_cast<float>(x), static_cast<float>(y),
+                                         static_cast<float>(point->z)}))
+            return;
+    }
+    uint32_t pixel = 0;
+    if (!dot_pixel(device, *rendition, color, pixel))
+        raise_invalid_color_system(u"raster_plotter_draw_dci_dot");
+    if (Img::ImageContext* context = device.band_image().context())
+        put_pixel(*context, device.color_system(), pixel, int64_t{x} + device.x_offset(),
+                  int64_t{device.band_height()} - device.y_offset() - y);
+}
+
+void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
+                                            const HT_Rendition* rendition,
+                                            const HT_DCI_Point* point, const uint32_t* color)
+{
+    RASTER_Driver& device = device_of(renderer);
+    if (!begin_drawing(device) || !rendition || !point)
+        return;
+    uint32_t pixel = 0;
+    if (!dot_pixel(device, *rendition, color, pixel))
+        raise_invalid_color_system(u"raster_plotter_draw_over400dpi_dci_dot");
+    Img::ImageContext* context = device.band_image().context();
+    if (!context)
+        return;
+
+    const int64_t width = device.band_width();
+    const int64_t height = device.band_height();
+    const int64_t px = int64_t{point->x} + device.x_offset();
+    const int64_t yy = int64_t{point->y} + device.y_offset();
+    const int32_t color_system = device.color_system();
+    const float z = static_cast<float>(point->z);
+    // The clip region is held for the whole block.
+    HT_Smart_Pointer<HT_Contour_Set_Data> clip;
+    if (rendition->has_clip_region())
+        clip = rendition->get_clip_region();
+    auto put = [&](int64_t column, int64_t row) {
+        // The block keeps to the band image (columns 0 to width, rows 0 to height), also when the
+        // band image is narrower or lower than a block.
+        if (column < 0 || column > width || row < 0 || row > height)
+            return;
+        if (clip && !clip->point_inside(
+                        HT_Point{static_cast<float>(column), static_cast<float>(height - row), z}))
+            return;
+        put_pixel(*context, color_system, pixel, column, row);
+    };
+
+    if (device.resolution() > kFourByFourResolution) {
+        // Columns from one left of the dot to two right of it, rows from two above it to one below;
+        // a dot near an edge (or beyond it) moves the block inside.
+        int64_t c0 = px > width - 3 ? width - 3 : (px > 0 ? px - 1 : px);
+        c0 = std::max<int64_t>(c0, 0);
+        int64_t r0 = height - yy - 2;
+        if (r0 < 0)
+            r0 = 0;
+        if (r0 > height - 3)
+            r0 = height - 3;
+        r0 = std::max<int64_t>(r0, 0);
+        for (int64_t i = 0; i < 4; ++i)
+            for (int64_t j = 0; j < 4; ++j)
+                put(c0 + i, r0 + j);
+    } else {
+        // The dot's own pixel, the one right of it and the two above them (in device y), moved
+        // inside at the edges.
+        const int64_t c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
+        const int64_t r0 =
+            std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
+        put(c0, r0);
+        put(c0 + 1, r0);
+        put(c0, r0 + 1);
+        put(c0 + 1, r0 + 1);
+    }
+}
+
+void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                          int32_t count, const HT_DCI_Point* points)
+{
+    RASTER_Driver& device = device_of(renderer);
+    if (!begin_drawing(device) || !rendition || !points)
+        return;
+    if (rendition->has_clip_region() || rendition->face_mode() == HT_Rendition::face_mode_pattern) {
+        HD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
+        return;
+    }
+
+    const float scale =
+        rendition->line_weight_scale() > 0.0f ? rendition->line_weight_scale() : 1.0f;
+    const float weight_value = static_cast<float>(device.resolution()) * 0.1f * scale;
+    // Truncated toward zero, at least 1; the value is checked before it becomes an integer.
+    int32_t weight = 1;
+    if (weight_value >= 2147483648.0f)
+        weight = INT32_MAX;
+    else if (weight_value >= 1.0f)
+        weight = static_cast<int32_t>(weight_value);
+
+    for (int32_t i = 0; i + 2 < count; ++i) {
+        const HT_DCI_Point* t = points + i;
+        const int64_t x_extent =
+            int64_t{std::max({t[0].x, t[1].x, t[2].x})} - std::min({t[0].x, t[1].x, t[2].x});
+        const int64_t y_extent =
+            int64_t{std::max({t[0].y, t[1].y, t[2].y})} - std::min({t[0].y, t[1].y, t[2].y});
+        HD_Fill_2DI_Polygon(renderer, rendition, 3, t, 1, weight, x_extent > y_extent, false);
+    }
+}
+
+void raster_plotter_clear_drawing_buffer(HT_Renderer_Data* renderer)
+{
+    RASTER_Driver& device = device_of(renderer);
+    device.set_current_device(&device);
+    switch (device.color_system()) {
+    case HT_COLOR_SYSTEM_INDEXED_8:
+    case HT_COLOR_SYSTEM_RGB_32:
+    case HT_COLOR_SYSTEM_BITONAL:
+        device.band_image().clear();
+        return;
+    default:
+        raise_invalid_color_system(u"raster_plotter_clear_drawing_buffer");
+    }
+}
