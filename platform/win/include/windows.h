@@ -64,14 +64,36 @@ DECLARE_VORTA_HANDLE(HPALETTE);
 DECLARE_VORTA_HANDLE(HBRUSH);
 DECLARE_VORTA_HANDLE(HFONT);
 DECLARE_VORTA_HANDLE(HRSRC);
-DECLARE_VORTA_HANDLE(HGDIOBJ);
 DECLARE_VORTA_HANDLE(HICON);
 DECLARE_VORTA_HANDLE(HCURSOR);
+// Any GDI object (brush, bitmap, palette, font): the typed handles convert to it, as on Windows.
+typedef void* HGDIOBJ;
 typedef void* HGLOBAL;
 typedef HINSTANCE HMODULE;
 typedef DWORD COLORREF;
 
 #define MAX_PATH 260
+
+typedef struct tagPOINT
+{
+    LONG x;
+    LONG y;
+} POINT, *LPPOINT;
+
+typedef struct tagSIZE
+{
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+typedef struct tagRECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *LPRECT;
+typedef const RECT* LPCRECT;
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 
 #define WINAPI
@@ -105,6 +127,7 @@ typedef DWORD COLORREF;
 #define ERROR_TOO_MANY_OPEN_FILES 4L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_DATA 13L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_GEN_FAILURE 31L
 #define ERROR_FILE_EXISTS 80L
@@ -125,6 +148,12 @@ typedef DWORD COLORREF;
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_NONE_MAPPED 1332L
 #define ERROR_CANT_ACCESS_FILE 1920L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_INVALID_INDEX 1413L
+#define ERROR_WINDOW_NOT_DIALOG 1420L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
@@ -348,3 +377,7 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 // Headless: the box is recorded (see win_test.h) and answered at once, with IDOK (or the first
 // button of its type) unless a test has queued another answer.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// ---- Windows, dialogs and drawing ---------------------------------------------------------------
+#include "wingdi.h"
+#include "winuser.h"

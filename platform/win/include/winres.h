@@ -63,6 +63,123 @@ struct VORTA_EXPORT_TABLE
         6, (id), (text), static_cast<DWORD>(sizeof(text) - sizeof(char16_t))                       \
     }
 
+// ---- Dialog templates (RT_DIALOG) -------------------------------------------------------------
+// A dialog template is one VORTA_DIALOG_TEMPLATE in the module's read-only data; its texts and its
+// control array are data of the same module, so the template is valid while the module is loaded.
+// Positions and sizes are in dialog units (see winuser.h for the conversion to pixels). The
+// dialog functions check the magic number and refuse a damaged template (ERROR_INVALID_DATA).
+#define VORTA_DIALOG_MAGIC 0x474C4456u // "VDLG"
+#define VORTA_DIALOG_MAX_CONTROLS 1024
+#define IDC_STATIC (-1)
+
+struct VORTA_DIALOG_CONTROL
+{
+    LPCWSTR class_name; // u"Button", u"Edit", u"Static", u"ComboBox", PROGRESS_CLASSW ...
+    LPCWSTR text;       // null for none; MAKEINTRESOURCEW(n) names bitmap n of an SS_BITMAP static
+    WORD id;            // IDC_STATIC becomes 0xFFFF, as on Windows
+    short x;
+    short y;
+    short cx;
+    short cy;
+    DWORD style; // WS_CHILD is added when the control is created
+    DWORD ex_style;
+};
+
+struct VORTA_DIALOG_TEMPLATE
+{
+    DWORD magic; // VORTA_DIALOG_MAGIC
+    DWORD style; // WS_POPUP, WS_CAPTION, DS_MODALFRAME ...; WS_VISIBLE shows a modeless dialog
+    DWORD ex_style;
+    short x; // of the dialog window, relative to the owner's client area (ignored with DS_CENTER)
+    short y;
+    short cx; // of the client area (the frame and caption come on top)
+    short cy;
+    LPCWSTR caption;
+    WORD point_size;   // of the font; the base units do not depend on it
+    LPCWSTR font_name; // null: no font, and no WM_SETFONT
+    DWORD control_count;
+    const VORTA_DIALOG_CONTROL* controls;
+};
+
+// A template, in the order of a resource script's DIALOGEX statement; `controls_array` is an
+// array of VORTA_DIALOG_CONTROL, declared before it:
+//   const VORTA_DIALOG_CONTROL kStatusControls[] = {
+//       VORTA_LTEXT(u"Number of Copies", 1041, 15, 8, 120, 8),
+//       VORTA_BITMAP(138, IDC_STATIC, 7, 60, 20, 20),
+//       VORTA_DEFPUSHBUTTON(u"OK", IDOK, 120, 70, 50, 14),
+//   };
+//   const VORTA_DIALOG_TEMPLATE kStatusDialog = VORTA_DIALOG(
+//       WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 0, 0, 287, 91, u"Print Spool Status",
+//       9, u"MS Sans Serif", kStatusControls);
+// and in the resource table: VORTA_DIALOG_RESOURCE(112, kStatusDialog).
+#define VORTA_DIALOG(style, x, y, cx, cy, caption, point_size, font_name, controls_array)          \
+    VORTA_DIALOG_TEMPLATE                                                                          \
+    {                                                                                              \
+        VORTA_DIALOG_MAGIC, static_cast<DWORD>((style) | DS_SETFONT), 0, (x), (y), (cx), (cy),     \
+            (caption), (point_size), (font_name),                                                  \
+            static_cast<DWORD>(sizeof(controls_array) / sizeof((controls_array)[0])),              \
+            (controls_array)                                                                       \
+    }
+
+// Controls, after the statements of a resource script: each adds WS_CHILD | WS_VISIBLE and the
+// statement's default styles to the styles given as the optional last argument (which cannot take
+// a default style away: VORTA_CONTROL gives every bit).
+#define VORTA_CONTROL(text, id, class_name, style, x, y, cx, cy, ...)                              \
+    VORTA_DIALOG_CONTROL                                                                           \
+    {                                                                                              \
+        (class_name), (text), static_cast<WORD>(id), (x), (y), (cx), (cy),                         \
+            static_cast<DWORD>(WS_CHILD | WS_VISIBLE | (style)),                                   \
+            static_cast<DWORD>(0 __VA_OPT__(| __VA_ARGS__))                                        \
+    }
+#define VORTA_LTEXT(text, id, x, y, cx, cy, ...)                                                   \
+    VORTA_CONTROL(text, id, u"Static", SS_LEFT | WS_GROUP __VA_OPT__(| __VA_ARGS__), x, y, cx, cy)
+#define VORTA_CTEXT(text, id, x, y, cx, cy, ...)                                                   \
+    VORTA_CONTROL(text, id, u"Static", SS_CENTER | WS_GROUP __VA_OPT__(| __VA_ARGS__), x, y, cx, cy)
+#define VORTA_RTEXT(text, id, x, y, cx, cy, ...)                                                   \
+    VORTA_CONTROL(text, id, u"Static", SS_RIGHT | WS_GROUP __VA_OPT__(| __VA_ARGS__), x, y, cx, cy)
+// A static showing bitmap resource `bitmap_id` of the dialog's module (it takes the bitmap's size).
+#define VORTA_BITMAP(bitmap_id, id, x, y, cx, cy, ...)                                             \
+    VORTA_CONTROL(MAKEINTRESOURCEW(bitmap_id), id, u"Static", SS_BITMAP __VA_OPT__(| __VA_ARGS__), \
+                  x, y, cx, cy)
+#define VORTA_PUSHBUTTON(text, id, x, y, cx, cy, ...)                                              \
+    VORTA_CONTROL(text, id, u"Button", BS_PUSHBUTTON | WS_TABSTOP __VA_OPT__(| __VA_ARGS__), x, y, \
+                  cx, cy)
+#define VORTA_DEFPUSHBUTTON(text, id, x, y, cx, cy, ...)                                           \
+    VORTA_CONTROL(text, id, u"Button", BS_DEFPUSHBUTTON | WS_TABSTOP __VA_OPT__(| __VA_ARGS__), x, \
+                  y, cx, cy)
+#define VORTA_AUTOCHECKBOX(text, id, x, y, cx, cy, ...)                                            \
+    VORTA_CONTROL(text, id, u"Button", BS_AUTOCHECKBOX | WS_TABSTOP __VA_OPT__(| __VA_ARGS__), x,  \
+                  y, cx, cy)
+#define VORTA_GROUPBOX(text, id, x, y, cx, cy, ...)                                                \
+    VORTA_CONTROL(text, id, u"Button", BS_GROUPBOX __VA_OPT__(| __VA_ARGS__), x, y, cx, cy)
+#define VORTA_EDITTEXT(id, x, y, cx, cy, ...)                                                      \
+    VORTA_CONTROL(nullptr, id, u"Edit",                                                            \
+                  ES_LEFT | WS_BORDER | WS_TABSTOP __VA_OPT__(| __VA_ARGS__), x, y, cx, cy)
+// The combo box kind (CBS_DROPDOWNLIST ...) is part of `style`: it has no default.
+#define VORTA_COMBOBOX(id, x, y, cx, cy, style)                                                    \
+    VORTA_CONTROL(nullptr, id, u"ComboBox", WS_TABSTOP | (style), x, y, cx, cy)
+
+#define VORTA_DIALOG_RESOURCE(id, dialog_template)                                                 \
+    VORTA_RESOURCE                                                                                 \
+    {                                                                                              \
+        5, (id), &(dialog_template), static_cast<DWORD>(sizeof(VORTA_DIALOG_TEMPLATE))             \
+    }
+
+// ---- Bitmaps (RT_BITMAP) ----------------------------------------------------------------------
+// A bitmap resource is a packed device-independent bitmap, as a bitmap file holds it after its
+// 14-byte file header: a BITMAPINFOHEADER (40 bytes, little-endian; biPlanes 1; biCompression
+// BI_RGB; biBitCount 1, 4, 8, 24 or 32), the colour table (RGBQUAD entries: biClrUsed of them, or
+// 2^biBitCount when that is 0, for 1, 4 and 8 bits per pixel; none otherwise), then the rows, each
+// padded to a multiple of 4 bytes, bottom-up when biHeight is positive, top-down when negative.
+// Width and height are at most 32767. The bytes are an array in the module's data:
+//   VORTA_BITMAP_RESOURCE(138, kPrinterBitmap)  with  const BYTE kPrinterBitmap[] = {40, 0, ...};
+#define VORTA_BITMAP_MAX_SIDE 32767
+#define VORTA_BITMAP_RESOURCE(id, bytes)                                                           \
+    VORTA_RESOURCE                                                                                 \
+    {                                                                                              \
+        2, (id), (bytes), static_cast<DWORD>(sizeof(bytes))                                        \
+    }
+
 // ---- Version block ----------------------------------------------------------------------------
 // GetFileVersionInfoW reads the version block from the module file without loading it: it is the
 // content of the ELF section VORTA_VERSION_SECTION. The block is self-contained (no pointers):
