@@ -81,6 +81,17 @@ foreach(_key IN LISTS VORTA_BUILD_KEYS)
     endif()
 endforeach()
 
+# Keys whose test suites are built: the enabled ones among VORTA_TEST_KEYS, else the first enabled.
+set(VORTA_TESTED_KEYS "")
+foreach(_key IN LISTS VORTA_KEYS)
+    if(_key IN_LIST VORTA_TEST_KEYS)
+        list(APPEND VORTA_TESTED_KEYS ${_key})
+    endif()
+endforeach()
+if(NOT VORTA_TESTED_KEYS AND VORTA_KEYS)
+    list(GET VORTA_KEYS 0 VORTA_TESTED_KEYS)
+endif()
+
 # A program that acts as the host of one key: linked against that key's host libraries and placed
 # in the key's stage folder, so that the print-module folder (its own folder + drv\) is staged.
 function(vorta_host_program target key)

@@ -55,7 +55,7 @@ class StartupTest : public testing::TestWithParam<Startup_Case>
 {
 protected:
     void SetUp() override { vorta_win::clear_message_boxes(); }
-    void TearDown() override { ht_test::set_language(u"en"); }
+    void TearDown() override { use_deliverable_language(); }
 };
 
 TEST_P(StartupTest, LoadsTheExpectedResourceModule)
@@ -110,7 +110,7 @@ TEST(StartupLanguageTest, ParentFolderIsNeverSearched)
         EXPECT_FALSE(is_loaded(parent_copy));
         EXPECT_EQ(vorta_win::message_boxes().size(), 1u);
     }
-    ht_test::set_language(u"en");
+    use_deliverable_language();
 }
 
 // A module file of another name looks for a resource module of its own name; the failure text still
@@ -173,7 +173,7 @@ TEST(StartupStageTest, StagedDeliverableLoads)
     EXPECT_TRUE(module.is_loaded());
     EXPECT_TRUE(is_loaded(staged_resource_module()));
     EXPECT_TRUE(vorta_win::message_boxes().empty());
-    ht_test::set_language(u"en");
+    use_deliverable_language();
 }
 
 } // namespace

@@ -16,6 +16,23 @@
 
 namespace vorta_test {
 
+namespace {
+
+// Every test program of a build key is a host whose user-interface language is the language of the
+// deliverable it tests; tests that change it put it back with use_deliverable_language().
+class Host_Language_Environment : public testing::Environment
+{
+public:
+    void SetUp() override { use_deliverable_language(); }
+};
+
+const testing::Environment* const kHostLanguage =
+    testing::AddGlobalTestEnvironment(new Host_Language_Environment);
+
+}  // namespace
+
+void use_deliverable_language() { ht_test::set_language(wide(deliverable_language())); }
+
 fs::path stage_folder()
 {
     WCHAR path[4096] = {};

@@ -48,6 +48,9 @@ private:
     fs::path m_path;
 };
 
+// Makes the host's language the deliverable's again (it is so when each test program starts).
+void use_deliverable_language();
+
 // Unit tests: makes this program stand in for the driver module (see above). Idempotent.
 void install_driver_files();
 
