@@ -16,6 +16,7 @@
 #include "build_variant.h"
 #include "hdi_export.h"
 #include "hrender.h"
+#include "job_records.h"
 #include "plotcfg.h"
 #include "raster_buffer.h"
 #include "rasterpldef.h"
@@ -23,6 +24,9 @@
 // String-table texts that the device quotes as detail texts.
 enum Raster_Text
 {
+    TEXT_IMAGE_CREATION_FAILURE = 107,  // "Image Engine main image creation failure"
+    TEXT_IMAGE_INVALID = 108,           // "Image Engine: Image is invalid"
+    TEXT_WRITE_CONTEXT_FAILURE = 109,   // "Image Engine make write context failure"
     TEXT_PALETTE_INSTALL_FAILURE = 115, // "Renderer palette install failure"
     TEXT_INVALID_COLOR_SYSTEM = 116,    // "Invalid color system or palette depth"
 };
@@ -42,6 +46,23 @@ Raster_RGB_Table& raster_rgb_table();
 // The process-wide print-module folder: the host executable's drive and folder followed by "drv\".
 // Empty while unknown (no intake yet, or the executable's folder could not be determined).
 const HT_String& raster_print_module_folder();
+// Replaces it: the intake sets the folder it computed; tests put the band renderer elsewhere.
+void raster_set_print_module_folder(const HT_String& folder);
+
+// The greys flags of the plot, cleared by every picture start: a 32-bit RGB picture whose rows are
+// converted to greys at output, an indexed picture whose RGB table was built in greys. Either one
+// sends the job block's colour code as 0.
+struct Raster_Greys_Flags
+{
+    bool rgb_picture = false;
+    bool indexed_picture = false;
+};
+Raster_Greys_Flags& raster_greys_flags();
+
+// What keeps a band image from being drawn on, as a string-table text: no image
+// (TEXT_IMAGE_CREATION_FAILURE), an image without storage or an invalid one (TEXT_IMAGE_INVALID),
+// no write context (TEXT_WRITE_CONTEXT_FAILURE); 0 when it can be drawn on.
+int32_t raster_band_image_fault(const Img::Image* image, const Img::ImageContext* context);
 
 // A colour of the colour substitutions, as red, green and blue bytes.
 struct Raster_Color_Bytes
@@ -87,6 +108,8 @@ public:
     int32_t establish_configuration() override;
     void update() override;
     void ignore_host_notice() override;
+    // Prepares one picture: everything the drawing actions and the picture's end need.
+    void begin_picture(HT_Document_Info* info) override;
     void set_plotter_definition(HT_Plotter_Definition* definition) override;
     void set_error_handler(HT_Smart_Pointer<HT_Error_Handler> error_handler) override;
     HT_Plotter_Definition* get_plotter_definition() override;
@@ -104,6 +127,36 @@ public:
     }
     // Makes `device` the process-wide current device.
     virtual void set_current_device(RASTER_Driver* device) { s_current_device = device; }
+    // The picture's colour output: the current resolution/colour/memory entry has 4 or 256
+    // colours.
+    virtual void query_color_output();
+    // The paper source kind and code of the media configuration's source name.
+    virtual void query_paper_source();
+    // The media index of the media configuration's size name in the list of the device identifier
+    // and paper source kind; unchanged when no row matches.
+    virtual void query_media_index();
+    // The copy count of the media configuration.
+    virtual void query_copies();
+    // The job block and the print-mode row index; the three links stay null for the picture's end.
+    virtual void fill_job_block(Job_Block& block);
+    // The page geometry of the job block (printable width and length in millimetres, the media
+    // configuration's flag).
+    virtual void fill_page_geometry(float printable_width, float printable_length,
+                                    int32_t media_flag, Job_Block& block);
+    virtual void fill_print_mode_block(Print_Mode_Block& block);
+    // Converts a NUL-terminated text of the build's text code page into UTF-8 in the process-wide
+    // conversion buffer (raster_converted_text). Returns the bytes written with the terminator;
+    // 0 when the text cannot be converted, which leaves the empty text.
+    virtual int32_t to_utf8(const char* text);
+    // Cuts the NUL-terminated UTF-8 text of `length` bytes in `buffer` to at most `limit` bytes,
+    // on a character boundary.
+    virtual void truncate_text(char* buffer, uint32_t length, uint32_t limit);
+    // The job header: user, document and computer name, signature and operating-system text.
+    virtual void fill_job_header(Job_Header& header);
+    // The module block with the module paths and the renderer's write callback.
+    virtual void fill_module_block(Module_Block& block, Band_Write_Callback write_callback);
+    // The page block; follows the job block of the same job.
+    virtual void fill_page_block(Page_Block& block);
 
     // ---- Non-virtual helpers ----
     // The first description of the list whose name equals `name` exactly (case-sensitive), else the
@@ -171,6 +224,26 @@ public:
     const std::array<int32_t, 3>& swap_index() const { return m_swap_index; }
     int32_t black_index() const { return m_black_index; }
 
+    // Advances the page counter by one, a result of 0 becoming 1, and returns the new value.
+    int32_t advance_page_counter()
+    {
+        // Wraps like the 32-bit counter it is: all bits set is followed by 0, which is skipped.
+        m_page_counter = static_cast<int32_t>(static_cast<uint32_t>(m_page_counter) + 1u);
+        if (m_page_counter == 0)
+            m_page_counter = 1;
+        return m_page_counter;
+    }
+    // For tests and tools that draw without a picture start: the page counter and the index
+    // substitutions that a picture start computes.
+    void set_page_counter(int32_t value) { m_page_counter = value; }
+    void set_index_substitutions(const std::array<int32_t, 3>& compare,
+                                 const std::array<int32_t, 3>& swap, int32_t black)
+    {
+        m_compare_index = compare;
+        m_swap_index = swap;
+        m_black_index = black;
+    }
+
 private:
     // The device that last ran a drawing action; not owned.
     inline static RASTER_Driver* s_current_device = nullptr;
@@ -178,6 +251,15 @@ private:
     // The intake's custom data items.
     void read_custom_items();
     void compute_print_module_folder();
+    // The steps of a picture start.
+    void prepare_document_name(const HT_Document_Info* info);
+    void build_rgb_table(bool greys);
+    void create_band_image();
+    void check_band_renderer();
+    void find_index_substitutions();
+    // What the records of a job are made of: the device's print mode, paper and settings and the
+    // process-wide texts and paths as they stand.
+    Job_Inputs job_inputs() const;
 
     // NOTE: declared in the reverse of the destruction order the device needs: the own definition
     // goes first, then the band image, the palette and the plotter output object; the error handler
@@ -231,7 +313,9 @@ private:
 
     // The job's paper source and media.
     int32_t m_paper_source_kind = 0;
-    int32_t m_media_index = 0;
+    // Before the first size name that matches a row the index is none, which the page geometry
+    // takes as the list's "UserDefined" row.
+    int32_t m_media_index = kNoMediaIndex;
     int32_t m_print_mode_row = 0;
     int32_t m_paper_source_code = 0;
 

@@ -34,6 +34,17 @@ const HT_String& raster_print_module_folder()
     return print_module_folder();
 }
 
+void raster_set_print_module_folder(const HT_String& folder)
+{
+    print_module_folder() = folder;
+}
+
+Raster_Greys_Flags& raster_greys_flags()
+{
+    static Raster_Greys_Flags flags;
+    return flags;
+}
+
 extern "C" HT_Plotter_Device_Data* HD_Create_Plotter_Device()
 {
     // Builds that allocate through the host get null from a failed allocation; the ordinary heap
@@ -57,6 +68,8 @@ RASTER_Driver::RASTER_Driver()
     HT_Action_Records& records = actions();
     records.dci_dot = ht_action_record(this, raster_plotter_draw_dci_dot);
     records.dci_polytriangle = ht_action_record(this, raster_plotter_draw_dci_polytriangle);
+    records.dc_image = ht_action_record(this, raster_plotter_draw_dc_image);
+    records.dci_image = ht_action_record(this, raster_plotter_draw_dci_image);
     records.clear_drawing_buffer = ht_action_record(this, raster_plotter_clear_drawing_buffer);
 }
 
@@ -167,5 +180,5 @@ void RASTER_Driver::compute_print_module_folder()
         folder += dir;
         folder += u"drv\\";
     }
-    print_module_folder() = folder;
+    raster_set_print_module_folder(folder);
 }

@@ -4,6 +4,7 @@
 
 #include "host_error.h"
 #include "raster.h"
+#include "rasterdraw.h"
 
 namespace {
 
@@ -79,14 +80,17 @@ void RASTER_Driver::spd_initialize_palette()
             table[static_cast<size_t>(i)] = Raster_RGB{entry.r, entry.g, entry.b};
         }
         m_device_options.set_palette(m_palette);
+        actions().index8_image = ht_action_record(this, raster_plotter_draw_index8_image);
         break;
     }
     case HT_COLOR_SYSTEM_RGB_32:
+        actions().rgb32_image = ht_action_record(this, raster_plotter_draw_rgb32_image);
         break;
     case HT_COLOR_SYSTEM_BITONAL:
         palette_entry(m_palette, 0) = back;
         set_greys(m_palette);
         m_device_options.set_palette(m_palette);
+        actions().dci_bitonal_image = ht_action_record(this, raster_plotter_draw_dci_bitonal_image);
         break;
     default:
         raise_severe_error(MSG_DEVICE_INIT_FAILURE, u"raster_plotter_draw_dci_dot",

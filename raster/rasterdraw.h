@@ -21,3 +21,30 @@ void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_R
                                           int32_t count, const HT_DCI_Point* points);
 // Clears the band image to its zero pixel.
 void raster_plotter_clear_drawing_buffer(HT_Renderer_Data* renderer);
+
+// ---- Images ----
+
+// The dispatchers of shared images (integer and floating-point points): the image kind that the
+// device draws itself goes to raster_plotter_draw_dci_ism_image with the image's bottom row as the
+// point, every other kind to the host's standard image drawing.
+void raster_plotter_draw_dci_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                   const HT_DCI_Point* point, const HT_Shared_Image* image);
+void raster_plotter_draw_dc_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                  const HT_Point* point, const HT_Shared_Image* image);
+// Ready pixel rows spanning the rectangle of two corners, copied into the band image with the
+// colour substitutions of the picture (indexed and RGB) or unchanged (bitonal).
+void raster_plotter_draw_index8_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                      const HT_DCI_Point* corner1, const HT_DCI_Point* corner2,
+                                      int32_t row_bytes, const void* rows);
+void raster_plotter_draw_rgb32_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                     const HT_DCI_Point* corner1, const HT_DCI_Point* corner2,
+                                     int32_t row_bytes, const void* rows);
+void raster_plotter_draw_dci_bitonal_image(HT_Renderer_Data* renderer,
+                                           const HT_Rendition* rendition,
+                                           const HT_DCI_Point* corner1, const HT_DCI_Point* corner2,
+                                           int32_t row_bytes, const void* rows,
+                                           const HT_Bitonal_Format* format);
+// An image of the device's own kind, requested from its image source in strips of at most 512 KiB
+// of pixel data; `point` is the image's bottom left corner.
+void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                       const HT_DCI_Point* point, HT_Image_Source* source);

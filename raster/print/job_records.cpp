@@ -86,8 +86,11 @@ bool compose_module_path(std::span<char> buffer, std::string_view folder,
         buffer[0] = '\0';
         return false;
     }
-    std::memcpy(buffer.data(), folder.data(), folder.size());
-    std::memcpy(buffer.data() + folder.size(), module_name.data(), module_name.size());
+    // An empty view may carry a null pointer, which memcpy must never be given.
+    if (!folder.empty())
+        std::memcpy(buffer.data(), folder.data(), folder.size());
+    if (!module_name.empty())
+        std::memcpy(buffer.data() + folder.size(), module_name.data(), module_name.size());
     buffer[folder.size() + module_name.size()] = '\0';
     return true;
 }

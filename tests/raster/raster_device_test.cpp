@@ -39,9 +39,12 @@ TEST_F(RasterDeviceTest, FreshDeviceHasItsRendererOptionsAndActions)
     expect_record(records.dci_dot, &raster_plotter_draw_dci_dot);
     expect_record(records.dci_polytriangle, &raster_plotter_draw_dci_polytriangle);
     expect_record(records.clear_drawing_buffer, &raster_plotter_clear_drawing_buffer);
-    // The images the device does not draw itself keep the host's standard drawing.
-    EXPECT_TRUE(records.dci_image.action == &HD_Standard_Draw_DCI_Image);
+    expect_record(records.dci_image, &raster_plotter_draw_dci_image);
+    expect_record(records.dc_image, &raster_plotter_draw_dc_image);
+    // The row images wait for the colour system; until then the host's standard drawing.
     EXPECT_TRUE(records.dci_bitonal_image.action == &HD_Standard_Draw_DCI_Bitonal_Image);
+    EXPECT_TRUE(records.index8_image.action == nullptr);
+    EXPECT_TRUE(records.rgb32_image.action == nullptr);
 
     EXPECT_EQ(device->answer_host_query(7), 0);
     EXPECT_EQ(device->page_counter(), 1);

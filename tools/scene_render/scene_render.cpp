@@ -9,8 +9,10 @@
 // (HD_Create_Plotter_Device, an error handler, the plotter definition from the model file with the
 // chosen resolution/colour/memory entry, establish_configuration), makes the band image as a
 // picture start does, draws the scene through the renderer's actions (dots, triangle strips,
-// clipped strips, lines without area, a shared image, clear) and writes what would print: the
-// band image's pixels turned back into paper colours.
+// clipped strips, lines without area, a shared image through the host's standard drawing, an image
+// of the device's own kind requested from its image source in strips and clipped to an ellipse,
+// ready pixel rows through the row action of the colour system, clear) and writes what would
+// print: the band image's pixels turned back into paper colours.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -169,6 +171,8 @@ public:
         clipped_strip();
         dot_grid();
         shared_image();
+        device_drawn_image();
+        row_image();
         frame();
     }
 
@@ -257,11 +261,12 @@ private:
                 m_device.draw_dci_dot(colours[n++ % 3], at(fx, fy));
     }
 
-    // A small gradient drawn by the host's standard image drawing, dot by dot.
+    // A small gradient drawn by the host's standard image drawing, dot by dot: an image kind that
+    // the device does not draw itself.
     void shared_image()
     {
         const int32_t size = std::max<int32_t>(8, m_width / 12);
-        HT_Shared_Image image(8, size, size);
+        HT_Shared_Image image(kBuild.device_image_kind == 8 ? 9 : 8, size, size);
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x)
                 image.set_pixel(x, y,
@@ -270,6 +275,87 @@ private:
                                           : HT_RGBA{static_cast<uint8_t>(255 * y / size), 128,
                                                     static_cast<uint8_t>(255 * x / size), 255});
         m_device.draw_dci_image(HT_Rendition(), at(0.08, 0.5), image);
+    }
+
+    // An image of the device's own kind in the top left corner: rings of colour with a transparent
+    // hole, requested from the host's image source strip by strip and clipped to an ellipse.
+    void device_drawn_image()
+    {
+        const int32_t width = std::max<int32_t>(16, m_width / 6);
+        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        HT_Shared_Image image(kBuild.device_image_kind, width, height);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const double dx = (x - width / 2.0) / width, dy = (y - height / 2.0) / height;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                HT_RGBA color{0, 0, 0, 255};
+                if (r < 0.12)
+                    color.a = 0; // the hole shows what lies below
+                else if (!m_bitonal)
+                    color = HT_RGBA{static_cast<uint8_t>(255 * x / width),
+                                    static_cast<uint8_t>(128 + 127 * std::cos(r * 20)),
+                                    static_cast<uint8_t>(255 * y / height), 255};
+                else if (static_cast<int>(r * 20) % 2)
+                    color = HT_RGBA{255, 255, 255, 255};
+                image.set_pixel(x, y, color);
+            }
+        }
+        image.image_source()->transparent = 1;
+
+        const HT_DCI_Point top_left = at(0.03, 0.97);
+        HT_Smart_Pointer<HT_Contour_Set_Data> ellipse(new HT_Contour_Set_Data);
+        std::vector<HT_Point> outline;
+        for (int i = 0; i < 48; ++i) {
+            const double a = 2 * std::numbers::pi * i / 48;
+            outline.push_back(HT_Point{
+                static_cast<float>(top_left.x + width / 2.0 + 0.48 * width * std::cos(a)),
+                static_cast<float>(top_left.y - height / 2.0 + 0.48 * height * std::sin(a)), 0});
+        }
+        ellipse->add_contour(outline.data(), static_cast<int32_t>(outline.size()));
+        HT_Rendition rendition = ink(0, 0, 0);
+        rendition.set_clip_region(ellipse);
+        m_device.draw_dci_image(rendition, top_left, image);
+    }
+
+    // Ready pixel rows in the top right corner, through the row action of the colour system: a
+    // grid of cube colours (indexed), a gradient (RGB) or a checker board (bitonal).
+    void row_image()
+    {
+        const int32_t width = std::max<int32_t>(16, m_width / 6);
+        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        const HT_DCI_Point corner1 = at(0.97, 0.97);
+        const HT_DCI_Point corner2{corner1.x - width + 1, corner1.y - height + 1, 0};
+        const HT_Rendition rendition = ink(0, 0, 0);
+        std::vector<uint8_t> rows;
+        switch (m_device.color_system()) {
+        case HT_COLOR_SYSTEM_INDEXED_8:
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    rows.push_back(
+                        static_cast<uint8_t>(1 + (6 * x / width) * 36 + (6 * y / height) * 6 + 3));
+            m_device.draw_index8_image(rendition, corner1, corner2, width, rows.data());
+            break;
+        case HT_COLOR_SYSTEM_RGB_32:
+            // Memory order blue, green, red, alpha.
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    rows.insert(rows.end(), {static_cast<uint8_t>(255 * y / height), 64,
+                                             static_cast<uint8_t>(255 - 255 * x / width), 255});
+            m_device.draw_rgb32_image(rendition, corner1, corner2, 4 * width, rows.data());
+            break;
+        default: {
+            const int32_t row_bytes = (width + 7) / 8;
+            rows.assign(static_cast<size_t>(row_bytes) * static_cast<size_t>(height), 0);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    if ((x / 8 + y / 8) % 2)
+                        rows[static_cast<size_t>(y * row_bytes + x / 8)] |=
+                            static_cast<uint8_t>(0x80u >> (x % 8));
+            m_device.draw_dci_bitonal_image(rendition, corner1, corner2, row_bytes, rows.data(),
+                                            m_device.current_options().bitonal_format());
+            break;
+        }
+        }
     }
 
     // The band image's outline, one dot at a time: every edge must land inside.

@@ -30,8 +30,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,12 +175,182 @@ private:
     int32_t m_face_mode = 0;
 };
 
+// ---- Images served in strips -------------------------------------------------------------------
+//
+// A shared image does not hand out its pixels whole: it carries an image source object that
+// serves them on request, one horizontal strip at a time, in the pixel kind the requester asks
+// for. The requester fills one strip request record, sets the source's busy flag, calls the
+// request callback, draws the strip buffer that comes back and hands it to the release callback.
+// The three records have fixed byte layouts (offsets in the comments, checked below); bytes
+// marked reserved belong to the host.
+//
+// Source coordinates: columns x0 to x1 from the left, rows y0 to y1 counting upward (row y1 is the
+// image's top row). A strip buffer holds the requested rows from the top: buffer row i is source
+// row y1 - i of the request. The source's matrix maps a source point (column, row) to the device:
+// x = m[0] column + m[1] row + m[2], y = m[3] column + m[4] row + m[5].
+
+// An inclusive rectangle of source columns and rows.
+struct HT_Image_Rect
+{
+    int32_t x0;
+    int32_t y0;
+    int32_t x1;
+    int32_t y1;
+};
+
+struct HT_Image_Strip_Request;
+struct HT_Image_Strip;
+
+// Serves the strip the request describes, or null. The context is the address of the source's
+// context value, so a source may change it.
+using HT_Image_Strip_Request_Callback = HT_Image_Strip* (*)(HT_Image_Strip_Request* request,
+                                                            void* user_data, void** context);
+// Takes back a strip that the request callback served; the last argument is 0.
+using HT_Image_Strip_Release_Callback = void (*)(HT_Image_Strip* strip, void* user_data,
+                                                 void* context, int32_t reserved);
+
+// Pixel kinds of a strip request, with the bits per pixel that go with them.
+enum HT_Image_Pixel_Kind : int32_t
+{
+    HT_IMAGE_KIND_BITONAL = 0, // 1 bit: packed, most significant bit first
+    HT_IMAGE_KIND_INDEXED = 1, // 8 bits: palette indexes; 2 bits: one byte per pixel, 0 to 3
+    HT_IMAGE_KIND_RGB = 3,     // 32 bits: red, green, blue, alpha
+};
+
+// The image source object.
+struct HT_Image_Source
+{
+    uint8_t reserved0[16];                   // 0
+    HT_Image_Rect area;                      // 16: the source rectangle
+    HT_Image_Strip_Request_Callback request; // 32
+    HT_Image_Strip_Release_Callback release; // 40
+    uint64_t request_tag;                    // 48: copied into every strip request
+    int32_t request_flags;                   // 56: its low 16 bits copied into every request
+    int32_t reserved60;                      // 60
+    double matrix[9];                        // 64: source to device, row by row
+    int32_t red;                             // 136: the image's colour
+    int32_t green;                           // 140
+    int32_t blue;                            // 144
+    uint8_t reserved148[8];                  // 148
+    uint8_t transparent;                     // 156: 1 when the image has transparent pixels
+    uint8_t reserved157[11];                 // 157
+    void* user_data;                         // 168: second argument of both callbacks
+    void* context;                           // 176
+    uint8_t reserved184[4];                  // 184
+    uint8_t busy;                            // 188: 1 while a request is under way
+    uint8_t reserved189[3];                  // 189
+};
+
+// One strip request: the rows of one strip, the pixel kind and what the source needs to deliver
+// it. Background, transparent and foreground hold three bytes red, green and blue for the RGB
+// kind; for the other kinds their first two bytes hold a 16-bit code instead (ht_code16).
+struct HT_Image_Strip_Request
+{
+    HT_Image_Rect area;               // 0: the source's columns, the rows of this strip
+    HT_Image_Rect area_again;         // 16: the same four values
+    uint64_t source_tag;              // 32: the source's request_tag
+    int32_t pixel_kind;               // 40: HT_Image_Pixel_Kind
+    int32_t reserved44;               // 44
+    uint16_t source_flags;            // 48: the low 16 bits of the source's request_flags
+    uint16_t bits_per_pixel;          // 50: 32, 8, 1 or 2
+    uint8_t background[4];            // 52
+    uint8_t transparent[4];           // 56
+    uint8_t foreground[4];            // 60
+    int64_t page;                     // 64: the requester's page counter
+    const uint8_t* palette;           // 72: red, green, blue triples, or null
+    uint16_t reserved80;              // 80
+    uint8_t reserved82[6];            // 82
+    double scale;                     // 88
+    double matrix[9];                 // 96: the source's matrix
+    uint8_t reserved168;              // 168
+    uint8_t reserved169[7];           // 169
+    uint64_t reserved176;             // 176
+    uint64_t reserved184;             // 184
+    const int32_t* clip_points;       // 192: x, y pairs of the clip outline, or null
+    int32_t clip_contours;            // 200: contours of the clip outline, 0 without one
+    int32_t reserved204;              // 204
+    const int32_t* clip_point_counts; // 208: points per contour, or null
+    uint64_t reserved216;             // 216
+    int32_t reserved224;              // 224
+    uint16_t strip_count;             // 228
+    uint16_t strip_number;            // 230: counting from 1
+};
+
+// A strip buffer as the request callback returns it. The strip is drawn only when both status
+// words are 0.
+struct HT_Image_Strip
+{
+    const uint8_t* pixels; // 0: the first (top) row
+    uint32_t stride;       // 8: bytes from one row to the next
+    uint8_t reserved12[12];
+    uint16_t status[2]; // 24, 26
+    uint8_t reserved28[4];
+};
+
+static_assert(offsetof(HT_Image_Source, area) == 16 && offsetof(HT_Image_Source, request) == 32 &&
+              offsetof(HT_Image_Source, release) == 40 &&
+              offsetof(HT_Image_Source, request_tag) == 48 &&
+              offsetof(HT_Image_Source, request_flags) == 56 &&
+              offsetof(HT_Image_Source, matrix) == 64 && offsetof(HT_Image_Source, red) == 136 &&
+              offsetof(HT_Image_Source, green) == 140 && offsetof(HT_Image_Source, blue) == 144 &&
+              offsetof(HT_Image_Source, transparent) == 156 &&
+              offsetof(HT_Image_Source, user_data) == 168 &&
+              offsetof(HT_Image_Source, context) == 176 && offsetof(HT_Image_Source, busy) == 188);
+static_assert(offsetof(HT_Image_Strip_Request, area_again) == 16 &&
+              offsetof(HT_Image_Strip_Request, source_tag) == 32 &&
+              offsetof(HT_Image_Strip_Request, pixel_kind) == 40 &&
+              offsetof(HT_Image_Strip_Request, reserved44) == 44 &&
+              offsetof(HT_Image_Strip_Request, source_flags) == 48 &&
+              offsetof(HT_Image_Strip_Request, bits_per_pixel) == 50 &&
+              offsetof(HT_Image_Strip_Request, background) == 52 &&
+              offsetof(HT_Image_Strip_Request, transparent) == 56 &&
+              offsetof(HT_Image_Strip_Request, foreground) == 60 &&
+              offsetof(HT_Image_Strip_Request, page) == 64 &&
+              offsetof(HT_Image_Strip_Request, palette) == 72 &&
+              offsetof(HT_Image_Strip_Request, reserved80) == 80 &&
+              offsetof(HT_Image_Strip_Request, scale) == 88 &&
+              offsetof(HT_Image_Strip_Request, matrix) == 96 &&
+              offsetof(HT_Image_Strip_Request, reserved168) == 168 &&
+              offsetof(HT_Image_Strip_Request, reserved176) == 176 &&
+              offsetof(HT_Image_Strip_Request, reserved184) == 184 &&
+              offsetof(HT_Image_Strip_Request, clip_points) == 192 &&
+              offsetof(HT_Image_Strip_Request, clip_contours) == 200 &&
+              offsetof(HT_Image_Strip_Request, clip_point_counts) == 208 &&
+              offsetof(HT_Image_Strip_Request, reserved216) == 216 &&
+              offsetof(HT_Image_Strip_Request, reserved224) == 224 &&
+              offsetof(HT_Image_Strip_Request, strip_count) == 228 &&
+              offsetof(HT_Image_Strip_Request, strip_number) == 230 &&
+              sizeof(HT_Image_Strip_Request) == 232);
+static_assert(offsetof(HT_Image_Strip, stride) == 8 && offsetof(HT_Image_Strip, status) == 24);
+
+// The 16-bit code held in the first two bytes of a request colour (little-endian).
+inline uint16_t ht_code16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+inline void ht_set_code16(uint8_t* bytes, uint16_t code)
+{
+    bytes[0] = static_cast<uint8_t>(code & 0xFF);
+    bytes[1] = static_cast<uint8_t>(code >> 8);
+}
+
 // A raster image that the renderer places on the plot: kind, size and RGBA pixels, rows from the
-// top.
+// top. Its image source object serves the pixels in strips in any requested kind: 32-bit RGBA as
+// they are; 8-bit indexes of the nearest colour of the request's palette (never the transparent
+// index); one bit or two-bit codes by lightness, dark pixels taking the foreground code and light
+// ones the background code. Pixels whose alpha is 0, that lie outside the source rectangle or whose
+// device position (through the matrix) lies outside the request's clip outline are delivered
+// transparent: alpha 0 over the request's transparent colour, the transparent index or code, or a
+// clear bit. The source starts with the rectangle (0, 0) to (width - 1, height - 1), the identity
+// matrix, colour black and the transparency flag 0; a caller may change any field.
 class HT_Shared_Image
 {
 public:
     HT_Shared_Image(int32_t kind, int32_t width, int32_t height);
+    ~HT_Shared_Image();
+    // The image source object names this image as its user data.
+    HT_Shared_Image(const HT_Shared_Image&) = delete;
+    HT_Shared_Image& operator=(const HT_Shared_Image&) = delete;
 
     int32_t kind() const { return m_kind; }
     int32_t width() const { return m_width; }
@@ -187,11 +359,17 @@ public:
     HT_RGBA pixel(int32_t column, int32_t row) const;
     void set_pixel(int32_t column, int32_t row, const HT_RGBA& color);
 
+    // The image source object that serves this image (the requester writes its busy flag).
+    HT_Image_Source* image_source() const { return m_source.get(); }
+    // Sets the source's matrix so that the image's top left pixel lies at the device point.
+    void place_at(const HT_DCI_Point& top_left) const;
+
 private:
     int32_t m_kind;
     int32_t m_width;
     int32_t m_height;
     std::vector<HT_RGBA> m_pixels;
+    std::unique_ptr<HT_Image_Source> m_source;
 };
 
 // ---- Renderer options ---------------------------------------------------------------------------
@@ -385,13 +563,21 @@ public:
     HT_Int_Rectangle drawing_window() const;
 
     // Drawing as the host does: each call hands the primitive to the action of its record (nothing
-    // happens when the record holds no active action).
+    // happens when the record holds no active action). A shared image is placed first: its
+    // source's matrix is set so that its top left pixel lies at the point.
     void draw_dci_dot(const HT_Rendition& rendition, const HT_DCI_Point& point,
                       const uint32_t* color = nullptr);
     void draw_dci_polytriangle(const HT_Rendition& rendition, int32_t count,
                                const HT_DCI_Point* points);
     void draw_dci_image(const HT_Rendition& rendition, const HT_DCI_Point& point,
                         const HT_Shared_Image& image);
+    // The point is truncated toward zero for the placement.
+    void draw_dc_image(const HT_Rendition& rendition, const HT_Point& point,
+                       const HT_Shared_Image& image);
+    void draw_index8_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
+                           const HT_DCI_Point& corner2, int32_t row_bytes, const void* rows);
+    void draw_rgb32_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
+                          const HT_DCI_Point& corner2, int32_t row_bytes, const void* rows);
     void draw_dci_bitonal_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
                                 const HT_DCI_Point& corner2, int32_t row_bytes, const void* rows,
                                 const HT_Bitonal_Format& format);

@@ -1,4 +1,4 @@
-// Clip regions, renditions and shared images.
+// Clip regions.
 #include "hrender.h"
 
 // ---- Clip regions -------------------------------------------------------------------------------
@@ -60,28 +60,4 @@ bool HT_Contour_Set_Data::point_inside(const HT_Point& point) const
         }
     }
     return inside;
-}
-
-// ---- Shared images ------------------------------------------------------------------------------
-
-HT_Shared_Image::HT_Shared_Image(int32_t kind, int32_t width, int32_t height)
-    : m_kind(kind), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
-      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), HT_RGBA{0, 0, 0, 0})
-{
-}
-
-HT_RGBA HT_Shared_Image::pixel(int32_t column, int32_t row) const
-{
-    if (column < 0 || row < 0 || column >= m_width || row >= m_height)
-        return HT_RGBA{0, 0, 0, 0};
-    return m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) +
-                    static_cast<size_t>(column)];
-}
-
-void HT_Shared_Image::set_pixel(int32_t column, int32_t row, const HT_RGBA& color)
-{
-    if (column < 0 || row < 0 || column >= m_width || row >= m_height)
-        return;
-    m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) +
-             static_cast<size_t>(column)] = color;
 }

@@ -1,5 +1,6 @@
 // Devices, renderers, their options and action records.
 #include <algorithm>
+#include <climits>
 
 #include "hrender.h"
 
@@ -53,14 +54,30 @@ void HT_Device_Data::optimize_current_options() {}
 
 namespace {
 
+// Truncated toward zero, as integer device points are; beyond the integer range the nearest end of
+// it, and not a number 0.
+int32_t truncated(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+HT_DCI_Point truncated(const HT_Point& point)
+{
+    return HT_DCI_Point{truncated(point.x), truncated(point.y), truncated(point.z)};
+}
+
 void standard_dc_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                        const HT_Point* point, const HT_Shared_Image* image)
 {
     if (!point)
         return;
-    // Truncated toward zero, as integer device points are.
-    HT_DCI_Point at{static_cast<int32_t>(point->x), static_cast<int32_t>(point->y),
-                    static_cast<int32_t>(point->z)};
+    const HT_DCI_Point at = truncated(*point);
     HD_Standard_Draw_DCI_Image(renderer, rendition, &at, image);
 }
 
@@ -176,8 +193,38 @@ void HT_Renderer_Data::draw_dci_image(const HT_Rendition& rendition, const HT_DC
                                       const HT_Shared_Image& image)
 {
     const auto& record = m_actions.dci_image;
-    if (record.action && record.active == 1)
+    if (record.action && record.active == 1) {
+        image.place_at(point);
         record.action(record.renderer, &rendition, &point, &image);
+    }
+}
+
+void HT_Renderer_Data::draw_dc_image(const HT_Rendition& rendition, const HT_Point& point,
+                                     const HT_Shared_Image& image)
+{
+    const auto& record = m_actions.dc_image;
+    if (record.action && record.active == 1) {
+        image.place_at(truncated(point));
+        record.action(record.renderer, &rendition, &point, &image);
+    }
+}
+
+void HT_Renderer_Data::draw_index8_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
+                                         const HT_DCI_Point& corner2, int32_t row_bytes,
+                                         const void* rows)
+{
+    const auto& record = m_actions.index8_image;
+    if (record.action && record.active == 1)
+        record.action(record.renderer, &rendition, &corner1, &corner2, row_bytes, rows);
+}
+
+void HT_Renderer_Data::draw_rgb32_image(const HT_Rendition& rendition, const HT_DCI_Point& corner1,
+                                        const HT_DCI_Point& corner2, int32_t row_bytes,
+                                        const void* rows)
+{
+    const auto& record = m_actions.rgb32_image;
+    if (record.action && record.active == 1)
+        record.action(record.renderer, &rendition, &corner1, &corner2, row_bytes, rows);
 }
 
 void HT_Renderer_Data::draw_dci_bitonal_image(const HT_Rendition& rendition,
