@@ -1,18 +1,30 @@
 // The host harness: a small host program that loads a driver module the way the CAD host does and
-// shows what the host would show of it.
+// shows what the host would show of it, or plots with it.
 //
 //   vorta_host describe [--module NAME|PATH] [--language CODE]
+//   vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME] [--source P0..P9]
+//                   [--color rgb|indexed|greys|mono] [--dpi 360|720] [--copies N] [--picture FILE]
+//                   [--document NAME] [--cancel-after N] [--quiet]
 //
 // NAME is a deliverable staged in this host's modules folder (default: this build's English
 // deliverable); PATH is a driver module file. CODE is the host's user-interface language, the
-// language sub-folder the driver looks in (default "en").
+// language sub-folder the driver looks in (default: the deliverable's). `plot` renders the built-in
+// test chart (or a PNG or binary PPM picture) through the driver's raster device and writes the
+// printer data that the band renderer produces to FILE; further copies are spooled beside it.
+// --cancel-after cancels the plot once the driver has asked that many times whether it was.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "commctrl.h"
 #include "driver_module.h"
 #include "host_test.h"
+#include "plot_session.h"
+#include "test_chart.h"
 #include "plotcfg.h"
 #include "pmutil.h"
 #include "win_test.h"
@@ -32,13 +44,21 @@ struct Options
 {
     std::string command;
     std::u16string module;
-    std::u16string language = u"en";
+    std::u16string language;  // empty: the deliverable's own
+    Plot_Options plot;
+    std::string picture;
+    long cancel_after = -1;
+    bool quiet = false;
 };
 
 void usage()
 {
     std::fprintf(stderr,
                  "usage: vorta_host describe [--module NAME|PATH] [--language CODE]\n"
+                 "       vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME]\n"
+                 "                       [--source P0..P9] [--color rgb|indexed|greys|mono] [--dpi 360|720]\n"
+                 "                       [--copies N] [--picture FILE] [--document NAME] [--cancel-after N]\n"
+                 "                       [--quiet]\n"
                  "  NAME: a deliverable in this host's modules folder (default %s)\n",
                  VORTA_DEFAULT_DELIVERABLE);
 }
@@ -50,16 +70,41 @@ bool parse(int argc, char** argv, Options& options)
     options.command = argv[1];
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
-        std::u16string value = vorta_win::from_utf8(argv[++i]);
+        std::string text = argv[++i];
+        std::u16string value = vorta_win::from_utf8(text);
         if (arg == "--module")
             options.module = value;
         else if (arg == "--language")
             options.language = value;
+        else if (arg == "--out")
+            options.plot.output = value;
+        else if (arg == "--media")
+            options.plot.media = value;
+        else if (arg == "--source")
+            options.plot.source = value;
+        else if (arg == "--color" || arg == "--colour")
+            options.plot.color = text;
+        else if (arg == "--dpi")
+            options.plot.dpi = std::atoi(text.c_str());
+        else if (arg == "--copies")
+            options.plot.copies = std::atoi(text.c_str());
+        else if (arg == "--picture")
+            options.picture = text;
+        else if (arg == "--document")
+            options.plot.document = value;
+        else if (arg == "--cancel-after")
+            options.cancel_after = std::atol(text.c_str());
         else
             return false;
     }
+    if (options.command == "plot")
+        return !options.plot.output.empty();
     return options.command == "describe";
 }
 
@@ -177,7 +222,143 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
     }
 }
 
-} // namespace
+// The language of a deliverable, from its name ("VORTA_PLW8800_fr19_64_15" is French).
+std::u16string deliverable_language(const std::u16string& path)
+{
+    const std::u16string prefix = u"VORTA_PLW8800_";
+    size_t at = path.rfind(prefix);
+    if (at == std::u16string::npos || path.size() < at + prefix.size() + 2)
+        return u"en";
+    return path.substr(at + prefix.size(), 2);
+}
+
+int describe_command(Driver_Module& module)
+{
+    std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
+    if (!factory) {
+        std::fprintf(stderr, "vorta_host: the driver module has no class factory\n");
+        return 1;
+    }
+    HT_Smart_Pointer<HT_Error_Handler> error_handler(new HT_Error_Handler);
+    HT_Smart_Pointer<HT_Plotter_Definition> definition(factory->HD_Create_Plotter_Definition(error_handler));
+    std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(error_handler));
+    if (!definition || !loader) {
+        std::fprintf(stderr, "vorta_host: the driver made no plotter definition or loader\n");
+        return 1;
+    }
+    if (!loader->Load(definition, HT_Caps_Loader::LOAD_ALL)) {
+        std::fprintf(stderr, "vorta_host: the model file could not be loaded into the definition\n");
+        return 1;
+    }
+    auto* pm_loader = dynamic_cast<PM_DRC_Caps_Loader*>(loader.get());
+    describe(*definition, pm_loader ? pm_loader->model_file().text() : std::u16string());
+    return 0;
+}
+
+// Follows the spool-status dialog's progress bars on the terminal: one line, rewritten as the band
+// loop (and the copies) advance. The host sees each step as it is sent to a bar, just before the
+// bar takes it.
+class Progress_Line
+{
+public:
+    explicit Progress_Line(bool quiet) : m_quiet(quiet)
+    {
+        if (m_quiet)
+            return;
+        vorta_win::set_message_observer([this](HWND window, UINT message, WPARAM, LPARAM) {
+            if (message == PBM_STEPIT)
+                step(window);
+        });
+    }
+    ~Progress_Line()
+    {
+        vorta_win::set_message_observer(nullptr);
+        if (m_shown)
+            std::fprintf(stderr, "\n");
+    }
+    Progress_Line(const Progress_Line&) = delete;
+    Progress_Line& operator=(const Progress_Line&) = delete;
+
+private:
+    void step(HWND bar)
+    {
+        auto state = vorta_win::progress_state(bar);
+        if (!state || state->high <= state->low)
+            return;
+        const int done = std::min(state->position - state->low + state->step, state->high - state->low);
+        const int percent = static_cast<int>(100.0 * done / (state->high - state->low));
+        if (bar == m_last_bar && percent == m_last_percent)
+            return;
+        m_last_bar = bar;
+        m_last_percent = percent;
+        std::fprintf(stderr, "\rvorta_host: sending %3d%% (%d of %d)", percent, done, state->high - state->low);
+        m_shown = true;
+    }
+
+    bool m_quiet;
+    bool m_shown = false;
+    HWND m_last_bar = nullptr;
+    int m_last_percent = -1;
+};
+
+int plot_command(Driver_Module& module, const Options& options)
+{
+    Plot_Options plot = options.plot;
+    // Copies are spooled in the folder of the output file (the plot-to-file name names only it).
+    std::u16string folder = plot.output;
+    size_t slash = folder.find_last_of(u"/\\");
+    folder = slash == std::u16string::npos ? std::u16string(u"./") : folder.substr(0, slash + 1);
+    plot.spool_folder = folder;
+
+    Plot_Session session(module, plot);
+    if (!session.ok()) {
+        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
+        return 1;
+    }
+    Chart_Picture picture;
+    if (!options.picture.empty()) {
+        std::string error;
+        if (!read_picture(options.picture, picture, error)) {
+            std::fprintf(stderr, "vorta_host: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (options.cancel_after >= 0)
+        session.cancel_control().cancel_after_queries(options.cancel_after);
+
+    session.create_device();
+    if (!session.ok()) {
+        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
+        return 1;
+    }
+    const Chart_Geometry geometry{session.chart_width(), session.chart_height(), session.color_system(),
+                                  VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+    if (!options.quiet)
+        std::fprintf(stderr, "vorta_host: plotting %d x %d dots at %g dpi, colour system %d\n", geometry.width + 1,
+                     geometry.height + 1, session.resolution(), geometry.color_system);
+    session.begin_picture();
+    if (options.picture.empty())
+        draw_test_chart(session.device(), geometry);
+    else
+        draw_picture(session.device(), geometry, picture);
+    {
+        Progress_Line progress(options.quiet);
+        session.end_picture();
+    }
+    session.delete_device();
+
+    HT_Plotter_IO& control = session.cancel_control();
+    if (!options.quiet) {
+        std::fprintf(stderr, "vorta_host: printer data written to %s\n", utf8(plot.output.c_str()).c_str());
+        if (control.status(HT_Plotter_IO::STATUS_CANCELLED))
+            std::fprintf(stderr, "vorta_host: the plot was cancelled\n");
+        if (control.short_write_reports())
+            std::fprintf(stderr, "vorta_host: the driver reported %d short writes\n", control.short_write_reports());
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -186,45 +367,26 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    ht_test::set_language(options.language);
-
     std::u16string path = module_path(options.module);
+    ht_test::set_language(options.language.empty() ? deliverable_language(path) : options.language);
+
     Driver_Module module(path);
     if (!module.is_loaded()) {
-        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n",
-                     utf8(path.c_str()).c_str(), static_cast<unsigned>(module.load_error()));
+        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n", utf8(path.c_str()).c_str(),
+                     static_cast<unsigned>(module.load_error()));
         for (const auto& box : vorta_win::message_boxes())
             std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
                          utf8(box.text.c_str()).c_str());
         return 1;
     }
-
-    std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
-    if (!factory) {
-        std::fprintf(stderr, "vorta_host: the driver module has no class factory\n");
-        return 1;
-    }
-    HT_Smart_Pointer<HT_Error_Handler> error_handler(new HT_Error_Handler);
-    int status = 0;
     try {
-        HT_Smart_Pointer<HT_Plotter_Definition> definition(
-            factory->HD_Create_Plotter_Definition(error_handler));
-        std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(error_handler));
-        if (!definition || !loader) {
-            std::fprintf(stderr, "vorta_host: the driver made no plotter definition or loader\n");
-            return 1;
-        }
-        if (!loader->Load(definition, HT_Caps_Loader::LOAD_ALL)) {
-            std::fprintf(stderr,
-                         "vorta_host: the model file could not be loaded into the definition\n");
-            return 1;
-        }
-        auto* pm_loader = dynamic_cast<PM_DRC_Caps_Loader*>(loader.get());
-        describe(*definition, pm_loader ? pm_loader->model_file().text() : std::u16string());
+        return options.command == "plot" ? plot_command(module, options) : describe_command(module);
     } catch (HT_Exception* error) {
         print_error("vorta_host", *error);
+        for (const auto& box : vorta_win::message_boxes())
+            std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
+                         utf8(box.text.c_str()).c_str());
         delete error;
-        status = 1;
+        return 1;
     }
-    return status;
 }

@@ -575,9 +575,32 @@ BOOL IsWindow(HWND window)
 // ---- Messages
 // -------------------------------------------------------------------------------------
 
+namespace {
+
+// Whoever watches the messages sent to windows (a harness showing progress); called before the
+// window's procedure, outside the lock.
+std::function<void(HWND, UINT, WPARAM, LPARAM)>& message_observer()
+{
+    static std::function<void(HWND, UINT, WPARAM, LPARAM)> observer;
+    return observer;
+}
+
+}  // namespace
+
+namespace vorta_win {
+
+void set_message_observer(std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer)
+{
+    std::lock_guard<std::mutex> lock(state().lock);
+    message_observer() = std::move(observer);
+}
+
+}  // namespace vorta_win
+
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     WNDPROC procedure = nullptr;
+    std::function<void(HWND, UINT, WPARAM, LPARAM)> observer;
     {
         std::lock_guard<std::mutex> lock(state().lock);
         Window* w = find(window);
@@ -585,7 +608,10 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
             return invalid_window<LRESULT>(0);
         }
         procedure = w->procedure;
+        observer = message_observer();
     }
+    if (observer)
+        observer(window, message, wparam, lparam);
     return procedure(window, message, wparam, lparam);
 }
 

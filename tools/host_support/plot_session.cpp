@@ -1,0 +1,166 @@
+#include "plot_session.h"
+
+#include <cmath>
+
+#include "win_test.h"
+
+namespace {
+
+// The colour choices of the harness and how an entry of the model file matches them.
+bool entry_matches(const HT_ResColorMem& entry, const std::string& color)
+{
+    if (color == "rgb")
+        return entry.get_color_system() == 1 && entry.get_greys_value() >= 0;
+    if (color == "greys")
+        return entry.get_color_system() == 1 && entry.get_greys_value() < 0;
+    if (color == "indexed")
+        return entry.get_color_system() == 0 && entry.get_greys_value() >= 0;
+    if (color == "mono")
+        return entry.get_color_system() == 2;
+    return false;
+}
+
+// A printable-area value in dots, rounded as a device rounds it.
+int32_t dots(float millimetres, float resolution)
+{
+    const float v = millimetres / 25.4f * resolution;
+    return static_cast<int32_t>(v >= 0 ? v + 0.5f : v - 0.499999f);
+}
+
+}  // namespace
+
+Plot_Session::Plot_Session(Driver_Module& module, const Plot_Options& options)
+    : m_module(module), m_options(options), m_errors(new HT_Error_Handler), m_document(options.document)
+{
+    m_factory.reset(module.create_class_factory());
+    if (!m_factory) {
+        m_error = "the driver module has no class factory";
+        return;
+    }
+    m_definition = m_factory->HD_Create_Plotter_Definition(m_errors);
+    std::unique_ptr<HT_Caps_Loader> loader(m_factory->HD_Create_Caps_Loader(m_errors));
+    if (!m_definition || !loader) {
+        m_error = "the driver made no plotter definition or capabilities loader";
+        return;
+    }
+    if (!loader->Load(m_definition, HT_Caps_Loader::LOAD_ALL)) {
+        m_error = "the model file could not be loaded into the definition";
+        return;
+    }
+    if (apply(options))
+        compute_chart_size();
+}
+
+Plot_Session::~Plot_Session() { delete_device(); }
+
+bool Plot_Session::apply(const Plot_Options& options)
+{
+    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = m_definition->get_plotter_capabilities();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = m_definition->get_plotter_configuration();
+
+    // Media size and paper source: a size the chosen source offers.
+    HT_Smart_Pointer<HT_Media_Capabilities> media = capabilities->get_media_capabilities();
+    HT_Media_Configuration media_config(*configuration->get_media_configuration());
+    if (!options.media.empty()) {
+        HT_Smart_Pointer<HT_Media_Size> size = media->get_media_size(options.media.c_str());
+        if (!size) {
+            m_error = "the plotter offers no media size " + vorta_win::to_utf8(options.media);
+            return false;
+        }
+        media_config.select(*size);
+        if (!size->offered_by(media_config.get_media_source_name().str()) && !size->sources.empty())
+            media_config.set_media_source_name(size->sources.front());
+    }
+    if (!options.source.empty()) {
+        HT_Smart_Pointer<HT_Media_Size> size = media->get_media_size(media_config.get_media_size_name().str());
+        if (!size || !size->offered_by(options.source.c_str())) {
+            m_error = "paper source " + vorta_win::to_utf8(options.source) + " does not offer " +
+                      vorta_win::to_utf8(media_config.get_media_size_name().text());
+            return false;
+        }
+        media_config.set_media_source_name(options.source);
+    }
+    if (options.copies > 0)
+        media_config.set_copies(options.copies);
+    configuration->set_media_configuration(&media_config);
+
+    // Resolution, colour and memory.
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities->get_res_color_mem_capabilities();
+    HT_ResColorMem_Configuration rcm_config(*configuration->get_res_color_mem_configuration());
+    int entry = rcm_config.get_current_entry();
+    if (!options.color.empty()) {
+        entry = -1;
+        for (int i = 0; i < rcm->entry_count() && entry < 0; ++i)
+            if (entry_matches(*rcm->get_entry(i), options.color))
+                entry = i;
+        if (entry < 0) {
+            m_error = "the plotter offers no colour choice " + options.color;
+            return false;
+        }
+    }
+    int resolution = options.dpi > 0 ? -1 : rcm_config.get_current_resolution();
+    float x = 0, y = 0;
+    for (int i = 0; options.dpi > 0 && rcm->get_entry(entry)->get_resolution(i, x, y); ++i)
+        if (static_cast<int>(x) == options.dpi)
+            resolution = i;
+    if (resolution < 0 || !rcm_config.select(*rcm, entry, resolution)) {
+        m_error = "the plotter offers no resolution of " + std::to_string(options.dpi) + " dpi";
+        return false;
+    }
+    configuration->set_res_color_mem_configuration(&rcm_config);
+    m_color_system = rcm->get_entry(entry)->get_color_system();
+    m_resolution = rcm_config.get_x_resolution();
+
+    // Where the printer data go: the port's file, and the folder for the copy spool.
+    HT_Plotter_IO_Configuration io(*configuration->get_io_configuration());
+    io.set_port(options.output);
+    configuration->set_io_configuration(&io);
+    if (!options.spool_folder.empty())
+        m_definition->get_shoebox()->get_output_item()->set_plot_to_file_name(options.spool_folder.c_str());
+    return true;
+}
+
+void Plot_Session::compute_chart_size()
+{
+    // The printable area in dots, as the device works it out (millimetres, one dot less).
+    HT_Smart_Pointer<HT_Media_Configuration> media =
+        m_definition->get_plotter_configuration()->get_media_configuration();
+    float left = 0, right = 0, top = 0, bottom = 0;
+    media->get_printable_area(left, right, top, bottom);
+    m_chart_width = dots(right, m_resolution) - dots(left, m_resolution) - 1;
+    m_chart_height = dots(bottom, m_resolution) - dots(top, m_resolution) - 1;
+}
+
+HT_Plotter_IO& Plot_Session::cancel_control()
+{
+    return *m_definition->get_shoebox()->get_output_item()->get_output_object();
+}
+
+void Plot_Session::create_device()
+{
+    using Create = HT_Plotter_Device_Data* (*)();
+    auto create = reinterpret_cast<Create>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_module.handle(), "HD_Create_Plotter_Device")));
+    if (!create) {
+        m_error = "the driver module exports no HD_Create_Plotter_Device";
+        return;
+    }
+    delete_device();
+    m_device = create();
+    if (!m_device) {
+        m_error = "the driver made no device";
+        return;
+    }
+    m_device->set_error_handler(m_errors);
+    m_device->set_plotter_definition(m_definition.get());
+    m_device->establish_configuration();
+}
+
+void Plot_Session::begin_picture() { m_device->begin_picture(&m_document); }
+void Plot_Session::end_picture() { m_device->end_picture(); }
+
+void Plot_Session::delete_device()
+{
+    delete m_device;
+    m_device = nullptr;
+}
