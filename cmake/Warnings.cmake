@@ -3,6 +3,11 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-missing-field-initializers)
+    # GCC 12 at -O2 and above reports overlapping copies inside std::basic_string's own operator+
+    # where there are none (fixed in GCC 13); it stays a warning there.
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        add_compile_options(-Wno-error=restrict)
+    endif()
 endif()
 
 if(VORTA_SANITIZE)

@@ -90,6 +90,8 @@ struct Raster_Print_Settings
     friend bool operator==(const Raster_Print_Settings&, const Raster_Print_Settings&) = default;
 };
 
+class Raster_Copy_Spool;
+
 class RASTER_Driver final : public HT_Plotter_Device_Data
 {
     RASTER_HOST_OBJECT_ALLOCATION()
@@ -110,6 +112,9 @@ public:
     void ignore_host_notice() override;
     // Prepares one picture: everything the drawing actions and the picture's end need.
     void begin_picture(HT_Document_Info* info) override;
+    // Sends the picture: one band renderer job over the band image, two rows at a time, then the
+    // copies replayed from the copy spool; the band image is released at the end.
+    void end_picture() override;
     void set_plotter_definition(HT_Plotter_Definition* definition) override;
     void set_error_handler(HT_Smart_Pointer<HT_Error_Handler> error_handler) override;
     HT_Plotter_Definition* get_plotter_definition() override;
@@ -127,6 +132,10 @@ public:
     }
     // Makes `device` the process-wide current device.
     virtual void set_current_device(RASTER_Driver* device) { s_current_device = device; }
+    // Writes printer data to the plotter output stream: 0 when they went out (or the write-failure
+    // latch dropped them), 1 when this write came out short, which is reported once to the
+    // cancel-query output object and latches: every later write of the picture is dropped.
+    virtual int32_t write_plot_data(const void* data, uint32_t length);
     // The picture's colour output: the current resolution/colour/memory entry has 4 or 256
     // colours.
     virtual void query_color_output();
@@ -224,6 +233,10 @@ public:
     const std::array<int32_t, 3>& swap_index() const { return m_swap_index; }
     int32_t black_index() const { return m_black_index; }
 
+    // Latches the write failure of a write that raised: every later write of the picture is
+    // dropped.
+    void latch_write_failure() { m_write_failed = true; }
+
     // Advances the page counter by one, a result of 0 becoming 1, and returns the new value.
     int32_t advance_page_counter()
     {
@@ -260,6 +273,12 @@ private:
     // What the records of a job are made of: the device's print mode, paper and settings and the
     // process-wide texts and paths as they stand.
     Job_Inputs job_inputs() const;
+    // The steps of a picture's end.
+    void replay_copies(Raster_Copy_Spool& spool);
+    // Output that will not reach the printer whole (a short write, copies that cannot be
+    // replayed): reported once per picture to the cancel-query output object, and latched. False
+    // when it was reported already.
+    bool report_short_output();
 
     // NOTE: declared in the reverse of the destruction order the device needs: the own definition
     // goes first, then the band image, the palette and the plotter output object; the error handler

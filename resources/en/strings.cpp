@@ -1,7 +1,11 @@
-// String table of the English resource module.
+// String table, spool-status dialogs and bitmaps of the English resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"Print Spool Status", u"Number of Copies", u"Current Page");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - by %s"),
@@ -15,6 +19,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"Image Engine make write context failure"),
     VORTA_STRING_RESOURCE(115, u"Renderer palette install failure"),
     VORTA_STRING_RESOURCE(116, u"Invalid color system or palette depth"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

@@ -1,7 +1,11 @@
-// String table of the French resource module.
+// String table, spool-status dialogs and bitmaps of the French resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"État du spouleur d'impression", u"Nombre de copies", u"Page en cours");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - par %s"),
@@ -16,6 +20,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"Moteur d'image : échec de la création du contexte d'écriture"),
     VORTA_STRING_RESOURCE(115, u"Échec de l'installation de la palette du moteur de rendu"),
     VORTA_STRING_RESOURCE(116, u"Système de couleurs ou profondeur de palette non valide"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

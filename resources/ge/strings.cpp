@@ -1,7 +1,11 @@
-// String table of the German resource module.
+// String table, spool-status dialogs and bitmaps of the German resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"Druckspoolerstatus", u"Anzahl der Kopien", u"Aktuelle Seite");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - von %s"),
@@ -15,6 +19,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"Bild-Engine: Erstellen des Schreibkontexts fehlgeschlagen"),
     VORTA_STRING_RESOURCE(115, u"Installieren der Renderer-Palette fehlgeschlagen"),
     VORTA_STRING_RESOURCE(116, u"Ungültiges Farbsystem oder ungültige Palettentiefe"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

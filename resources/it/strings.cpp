@@ -1,7 +1,11 @@
-// String table of the Italian resource module.
+// String table, spool-status dialogs and bitmaps of the Italian resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"Stato dello spool di stampa", u"Numero di copie", u"Pagina corrente");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - di %s"),
@@ -17,6 +21,7 @@ const VORTA_RESOURCE kResources[] = {
                           u"Motore immagini: creazione del contesto di scrittura non riuscita"),
     VORTA_STRING_RESOURCE(115, u"Installazione della tavolozza del renderer non riuscita"),
     VORTA_STRING_RESOURCE(116, u"Sistema di colori o profondità della tavolozza non validi"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

@@ -1,7 +1,11 @@
-// String table of the Korean resource module.
+// String table, spool-status dialogs and bitmaps of the Korean resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"인쇄 스풀 상태", u"매수", u"현재 페이지");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - 제작: %s"),
@@ -15,6 +19,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"이미지 엔진: 쓰기 컨텍스트 생성 실패"),
     VORTA_STRING_RESOURCE(115, u"렌더러 팔레트 설치 실패"),
     VORTA_STRING_RESOURCE(116, u"잘못된 색상 시스템 또는 팔레트 깊이"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

@@ -1,7 +1,11 @@
-// String table of the Simplified Chinese resource module.
+// String table, spool-status dialogs and bitmaps of the Simplified Chinese resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"打印后台处理状态", u"份数", u"当前页");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - 由 %s 提供"),
@@ -15,6 +19,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"图像引擎：创建写入上下文失败"),
     VORTA_STRING_RESOURCE(115, u"渲染器调色板安装失败"),
     VORTA_STRING_RESOURCE(116, u"颜色系统或调色板深度无效"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

@@ -1,7 +1,11 @@
-// String table of the Spanish resource module.
+// String table, spool-status dialogs and bitmaps of the Spanish resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"Estado de la cola de impresión", u"Número de copias", u"Página actual");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - por %s"),
@@ -16,6 +20,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"Motor de imágenes: error al crear el contexto de escritura"),
     VORTA_STRING_RESOURCE(115, u"Error al instalar la paleta del renderizador"),
     VORTA_STRING_RESOURCE(116, u"Sistema de color o profundidad de paleta no válidos"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

@@ -1,7 +1,11 @@
-// String table of the Traditional Chinese resource module.
+// String table, spool-status dialogs and bitmaps of the Traditional Chinese resource module.
 #include "winres.h"
 
+#include "../spool_status.h"
+
 namespace {
+
+VORTA_SPOOL_STATUS_DIALOGS(u"列印多工緩衝處理狀態", u"份數", u"目前頁面");
 
 const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(2, u" - 由 %s 提供"),
@@ -15,6 +19,7 @@ const VORTA_RESOURCE kResources[] = {
     VORTA_STRING_RESOURCE(109, u"影像引擎：建立寫入內容失敗"),
     VORTA_STRING_RESOURCE(115, u"轉譯器調色盤安裝失敗"),
     VORTA_STRING_RESOURCE(116, u"色彩系統或調色盤深度無效"),
+    VORTA_SPOOL_STATUS_RESOURCES,
 };
 
 } // namespace

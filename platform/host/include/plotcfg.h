@@ -846,6 +846,8 @@ public:
     // short.
     void limit_writes(long long total_bytes) { m_write_limit = total_bytes; }
     void fail_open(bool fail) { m_fail_open = fail; }
+    // The port goes away: every later write raises a host error, as the host's stream does.
+    void raise_at_write(bool raise) { m_raise_at_write = raise; }
     // Cancels the plot once `queries` more cancel queries have been answered (-1: never).
     void cancel_after_queries(long queries) { m_cancel_countdown = queries; }
     int short_write_reports() const { return m_short_write_reports; }
@@ -867,6 +869,7 @@ private:
     long long m_bytes_written = 0;
     long long m_write_limit = -1;
     bool m_fail_open = false;
+    bool m_raise_at_write = false;
     bool m_cancelled = false;
     long m_cancel_countdown = -1;
     long m_cancel_queries = 0;

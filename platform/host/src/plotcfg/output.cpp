@@ -1,6 +1,7 @@
 // Plotter output objects and shoeboxes.
 #include <cstdio>
 
+#include "herror.h"
 #include "plotcfg.h"
 #include "win_test.h"
 
@@ -68,6 +69,8 @@ long HT_Plotter_IO::write(const void* data, long length)
 {
     if (!m_file || !data || length <= 0)
         return 0;
+    if (m_raise_at_write)
+        throw new HT_Error(nullptr, 0, u"HT_Plotter_IO::write", u"port lost", u"");
     long long room = m_write_limit < 0 ? length : m_write_limit - m_bytes_written;
     long wanted = room < length ? static_cast<long>(room < 0 ? 0 : room) : length;
     size_t written = wanted > 0 ? std::fwrite(data, 1, static_cast<size_t>(wanted), m_file) : 0;

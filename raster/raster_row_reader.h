@@ -1,0 +1,74 @@
+// Rows of the band image as the band renderer takes them: each pixel 4 bytes, red, green, blue and
+// 0, converted from the image's own pixel kind:
+// - 32 bits (bit depth 24): the first three bytes, with pure black and pure white exchanged back
+//   (the band image stores them exchanged) and, for a picture printed in greys, every colour that
+//   is not already a grey replaced by its grey (30 red + 59 green + 11 blue) / 100;
+// - 8 bits: the palette index through the RGB table of the picture;
+// - 1 bit: a set bit is black, a clear bit white.
+//
+// The reader borrows the image's rows one at a time, from the top, straight from the image's
+// storage: no row of the image is copied, and a row the picture never drew on is read from the
+// image's shared zero row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "himaging.h"
+#include "raster.h"
+
+// When all three are 255 they become 0; when all three are 0 they become 255; else they stay.
+inline void swap_black_white(uint8_t& red, uint8_t& green, uint8_t& blue)
+{
+    if (red == 255 && green == 255 && blue == 255) {
+        red = green = blue = 0;
+    } else if (red == 0 && green == 0 && blue == 0) {
+        red = green = blue = 255;
+    }
+}
+
+// Bit depths of the band image's pixel kinds, as the conversion names them.
+enum Raster_Bit_Depth : int32_t
+{
+    RASTER_BIT_DEPTH_BITONAL = 1,
+    RASTER_BIT_DEPTH_INDEXED = 8,
+    RASTER_BIT_DEPTH_RGB = 24,
+};
+
+// The bit depth of a colour system's pixels: indexed 8, RGB 24, bitonal 1; 0 for any other.
+int32_t raster_bit_depth(int32_t color_system);
+
+class Raster_Row_Reader
+{
+public:
+    // The converted pixel: 4 bytes red, green, blue, 0, as one little-endian value.
+    using Packed_Pixel = uint32_t;
+
+    // A reader of every row of `image`, from row 0 and column 0, for pixels of `bit_depth`. Null
+    // when there is no image, it cannot be read (invalid), its pixel kind is not of `bit_depth`,
+    // or the row provider cannot be made. An indexed reader takes the RGB table as it stands now.
+    static std::unique_ptr<Raster_Row_Reader> open(Img::Image* image, int32_t bit_depth,
+                                                   const Raster_RGB_Table& rgb_table);
+
+    Raster_Row_Reader(const Raster_Row_Reader&) = delete;
+    Raster_Row_Reader& operator=(const Raster_Row_Reader&) = delete;
+
+    // Converts the next row of the image into `destination` (4 bytes per pixel): `pixel_count`
+    // pixels, at most a whole row. `greys` converts RGB colours to greys. False, with nothing
+    // written, when no row is left or `bit_depth` is not the depth the reader was opened for. The
+    // row number is not used: rows come in order.
+    bool read_row(int32_t bit_depth, bool greys, int32_t row_number, int32_t pixel_count,
+                  uint8_t* destination);
+
+    int64_t rows_left() const { return m_rows ? m_rows->rowsLeft() : 0; }
+    int64_t row_length() const { return m_rows ? m_rows->rowLength() : 0; }
+
+private:
+    Raster_Row_Reader() = default;
+
+    std::unique_ptr<Img::RowProvider> m_rows;
+    int32_t m_bit_depth = 0;
+    // Indexed pictures: the RGB table packed as converted pixels, one per palette index.
+    std::array<Packed_Pixel, 256> m_index_pixels{};
+};

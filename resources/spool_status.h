@@ -1,0 +1,227 @@
+// The spool-status dialogs and their bitmaps, as every language's resource module holds them: the
+// same layout in each language, with the language's caption and labels.
+//
+// Three dialogs, 287 x 91 dialog units, differ only in the bitmap at the right, which tells where
+// the printer data go: 112 to the plotter (bitmap 139), 116 to a named file (140), 117 to the
+// copy-spool file only (141). Each has the printer bitmap 138 at the bottom left and the labels
+// 1041 ("Number of Copies") and 1042 ("Current Page") above the places where the driver puts its
+// progress bars (15, 25) and (15, 75) pixels; the driver makes the bars itself.
+//
+// Use, in a language's strings.cpp (inside its unnamed namespace):
+//   VORTA_SPOOL_STATUS_DIALOGS(u"Print Spool Status", u"Number of Copies", u"Current Page");
+//   const VORTA_RESOURCE kResources[] = {..., VORTA_SPOOL_STATUS_RESOURCES};
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "winres.h"
+
+namespace spool_status {
+
+// ---- Bitmaps ------------------------------------------------------------------------------------
+// Packed DIBs (winres.h) of 16 x 16 pixels, 4 bits per pixel over an 8-colour table, made at
+// compile time from the pictures below: one character per pixel, top row first.
+inline constexpr int kSide = 16;
+inline constexpr int kColors = 8;
+inline constexpr std::size_t kHeaderSize = 40;
+// Rows are padded to whole 32-bit words: 16 pixels of 4 bits are 8 bytes.
+inline constexpr std::size_t kStride = ((kSide * 4 + 31) / 32) * 4;
+inline constexpr std::size_t kBitmapSize = kHeaderSize + kColors * 4 + kSide * kStride;
+using Bitmap = std::array<BYTE, kBitmapSize>;
+
+// The colour table, as RGBQUAD (blue, green, red, 0), and the character of each entry.
+inline constexpr char kColorChars[kColors] = {'.', '#', 'w', 'b', 'g', 'r', 'y', 'd'};
+inline constexpr BYTE kColorTable[kColors][3] = {
+    {192, 192, 192}, // '.' light grey
+    {0, 0, 0},       // '#' black
+    {255, 255, 255}, // 'w' white
+    {192, 0, 0},     // 'b' blue
+    {0, 160, 0},     // 'g' green
+    {0, 0, 192},     // 'r' red
+    {0, 255, 255},   // 'y' yellow
+    {128, 128, 128}, // 'd' dark grey
+};
+
+constexpr BYTE color_index(char c)
+{
+    for (int i = 0; i < kColors; ++i)
+        if (kColorChars[i] == c)
+            return static_cast<BYTE>(i);
+    throw "a picture character without a colour";
+}
+
+constexpr void store_le(Bitmap& bitmap, std::size_t offset, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        bitmap[offset + static_cast<std::size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+}
+
+constexpr Bitmap make_bitmap(const char* const (&picture)[kSide])
+{
+    Bitmap bitmap{};
+    // BITMAPINFOHEADER: size, width, height (positive: rows bottom-up), planes 1, 4 bits per
+    // pixel, BI_RGB, image size, no resolution, the colours used, all important.
+    store_le(bitmap, 0, kHeaderSize, 4);
+    store_le(bitmap, 4, kSide, 4);
+    store_le(bitmap, 8, kSide, 4);
+    store_le(bitmap, 12, 1, 2);
+    store_le(bitmap, 14, 4, 2);
+    store_le(bitmap, 16, 0, 4);
+    store_le(bitmap, 20, static_cast<uint32_t>(kSide * kStride), 4);
+    store_le(bitmap, 24, 0, 4);
+    store_le(bitmap, 28, 0, 4);
+    store_le(bitmap, 32, kColors, 4);
+    store_le(bitmap, 36, 0, 4);
+    for (int i = 0; i < kColors; ++i)
+        for (int c = 0; c < 3; ++c)
+            bitmap[kHeaderSize + 4 * static_cast<std::size_t>(i) + static_cast<std::size_t>(c)] =
+                kColorTable[i][c];
+    const std::size_t pixels = kHeaderSize + kColors * 4;
+    for (int y = 0; y < kSide; ++y) {
+        const char* line = picture[kSide - 1 - y]; // the bottom row is stored first
+        for (int x = 0; x < kSide; ++x) {
+            if (line[x] == '\0')
+                throw "a picture line shorter than the bitmap";
+            const BYTE index = color_index(line[x]);
+            BYTE& byte = bitmap[pixels + static_cast<std::size_t>(y) * kStride +
+                                static_cast<std::size_t>(x / 2)];
+            byte = static_cast<BYTE>(x % 2 == 0 ? byte | (index << 4) : byte | index);
+        }
+        if (line[kSide] != '\0')
+            throw "a picture line longer than the bitmap";
+    }
+    return bitmap;
+}
+
+// 138: the printer.
+inline constexpr Bitmap kPrinter = make_bitmap({
+    "................",
+    "....########....",
+    "....#wwwwww#....",
+    "....#w####w#....",
+    "....#wwwwww#....",
+    "..############..",
+    ".#dddddddddddd#.",
+    ".#ddddddddggdd#.",
+    ".#dddddddddddd#.",
+    ".##############.",
+    ".#dddddddddddd#.",
+    ".#dd########dd#.",
+    ".##.#wwwwww#.##.",
+    "....#w####w#....",
+    "....########....",
+    "................",
+});
+
+// 139: the printer data go to the plotter.
+inline constexpr Bitmap kToPlotter = make_bitmap({
+    "................",
+    "................",
+    "..#########.....",
+    "..#wwwwwww#.....",
+    "..#w#####w#.....",
+    ".###########....",
+    ".#ddddddddd#..b.",
+    ".#dddddddgd#..bb",
+    ".#ddddddddd#bbbb",
+    ".###########..bb",
+    "..#wwwwwww#...b.",
+    "..#w#####w#.....",
+    "..#wwwwwww#.....",
+    "..#########.....",
+    "................",
+    "................",
+});
+
+// 140: the printer data go to a file.
+inline constexpr Bitmap kToFile = make_bitmap({
+    "................",
+    "...########.....",
+    "...#wwwwww##....",
+    "...#wwwwww#w#...",
+    "...#w####w####..",
+    "...#wwwwwwwwww#.",
+    "...#w########w#.",
+    "...#wwwwwwwwww#.",
+    "...#w########w#.",
+    "...#wwwwwwwwww#.",
+    "...#w########w#.",
+    "...#wwwwwwwwww#.",
+    "...#w#####wwww#.",
+    "...#wwwwwwwwww#.",
+    "...############.",
+    "................",
+});
+
+// 141: the printer data go to the copy-spool file only.
+inline constexpr Bitmap kSpoolOnly = make_bitmap({
+    "................",
+    ".##############.",
+    ".#bb#wwwwww#bb#.",
+    ".#bb#wwwwww#bb#.",
+    ".#bb#wwwwww#bb#.",
+    ".#bb#wwwwww#bb#.",
+    ".#bbb######bbb#.",
+    ".#bbbbbbbbbbbb#.",
+    ".#bb########bb#.",
+    ".#bb#dddddd#bb#.",
+    ".#bb#dd##dd#bb#.",
+    ".#bb#dd##dd#bb#.",
+    ".#bb#dddddd#bb#.",
+    ".#bb#dddddd#bb#.",
+    ".##############.",
+    "................",
+});
+
+// The dialogs are modeless and visible as soon as they are made; they have no close box, as
+// nothing in them can be answered.
+inline constexpr DWORD kDialogStyle =
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | WS_VISIBLE;
+
+} // namespace spool_status
+
+// The controls of one status dialog: the two labels, the printer at the bottom left and the
+// destination at the right (dialog units).
+#define VORTA_SPOOL_STATUS_CONTROLS(right_bitmap, copies_label, page_label)                        \
+    {                                                                                              \
+        VORTA_LTEXT(copies_label, 1041, 10, 5, 200, 8),                                            \
+            VORTA_LTEXT(page_label, 1042, 10, 38, 200, 8),                                         \
+            VORTA_BITMAP(138, IDC_STATIC, 10, 66, 16, 16),                                         \
+            VORTA_BITMAP(right_bitmap, IDC_STATIC, 230, 28, 16, 16)                                \
+    }
+
+// The three status dialogs of a language.
+#define VORTA_SPOOL_STATUS_DIALOGS(caption, copies_label, page_label)                              \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControls112[] =                                         \
+        VORTA_SPOOL_STATUS_CONTROLS(139, copies_label, page_label);                                \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControls116[] =                                         \
+        VORTA_SPOOL_STATUS_CONTROLS(140, copies_label, page_label);                                \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControls117[] =                                         \
+        VORTA_SPOOL_STATUS_CONTROLS(141, copies_label, page_label);                                \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog112 =                                            \
+        VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
+                     kSpoolStatusControls112);                                                     \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog116 =                                            \
+        VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
+                     kSpoolStatusControls116);                                                     \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog117 =                                            \
+        VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
+                     kSpoolStatusControls117)
+
+#define VORTA_SPOOL_STATUS_BITMAP(id, bitmap)                                                      \
+    VORTA_RESOURCE                                                                                 \
+    {                                                                                              \
+        2, (id), (bitmap).data(), static_cast<DWORD>((bitmap).size())                              \
+    }
+
+// The resource table entries of the dialogs and the bitmaps.
+#define VORTA_SPOOL_STATUS_RESOURCES                                                               \
+    VORTA_DIALOG_RESOURCE(112, kSpoolStatusDialog112),                                             \
+        VORTA_DIALOG_RESOURCE(116, kSpoolStatusDialog116),                                         \
+        VORTA_DIALOG_RESOURCE(117, kSpoolStatusDialog117),                                         \
+        VORTA_SPOOL_STATUS_BITMAP(138, spool_status::kPrinter),                                    \
+        VORTA_SPOOL_STATUS_BITMAP(139, spool_status::kToPlotter),                                  \
+        VORTA_SPOOL_STATUS_BITMAP(140, spool_status::kToFile),                                     \
+        VORTA_SPOOL_STATUS_BITMAP(141, spool_status::kSpoolOnly)
