@@ -14,3 +14,14 @@ if(VORTA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The test command only runs the suites: it builds without debug information, which takes a good
+# part of the compile and link time. Sanitizer builds keep line tables, so that reports name files
+# and lines.
+if(NOT VORTA_DEBUG_INFO)
+    if(VORTA_SANITIZE)
+        add_compile_options(-g1)
+    else()
+        add_compile_options(-g0)
+    endif()
+endif()
