@@ -1,8 +1,9 @@
 # Warnings are errors everywhere; sanitizers are switched on for the whole tree at once, because the
 # driver module, the host libraries and the maker's modules all live in one process.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# Aggregates are initialised with their leading members on purpose (the rest are zero).
+add_compile_options(-Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-missing-field-initializers)
     # GCC 12 at -O2 and above reports overlapping copies inside std::basic_string's own operator+
     # where there are none (fixed in GCC 13); it stays a warning there.
     if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

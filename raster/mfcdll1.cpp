@@ -38,8 +38,8 @@ namespace {
 
 // drive + dir + sub_folder (may be empty) + file name + "Res" + ".dll", bounded by the buffers of
 // the split: a path that does not fit is an attempt that fails.
-HMODULE load_resource_module(const WCHAR* drive, const WCHAR* dir, const WCHAR* sub_folder,
-                             const WCHAR* fname)
+[[maybe_unused]] HMODULE load_resource_module(const WCHAR* drive, const WCHAR* dir,
+                                              const WCHAR* sub_folder, const WCHAR* fname)
 {
     WCHAR folder[_MAX_DIR];
     WCHAR name[_MAX_FNAME];
@@ -53,7 +53,7 @@ HMODULE load_resource_module(const WCHAR* drive, const WCHAR* dir, const WCHAR* 
 
 // Builds 9 and 10: the driver module's full name, cut before the last "." of its file-name part,
 // followed by "Res.dll"; a name without an extension gets "Res.dll" appended.
-HMODULE load_resource_module_beside(const WCHAR* module_name)
+[[maybe_unused]] HMODULE load_resource_module_beside(const WCHAR* module_name)
 {
     WCHAR path[MAX_PATH];
     if (wcscpy_s(path, MAX_PATH, module_name) != 0)

@@ -20,10 +20,6 @@ struct Dot
     int32_t x;
     int32_t y;
     std::optional<uint32_t> color;
-    friend bool operator<(const Dot& a, const Dot& b)
-    {
-        return std::tie(a.x, a.y) < std::tie(b.x, b.y);
-    }
 };
 
 std::vector<Dot>& dots()

@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t kChunkHeader = 8;
 constexpr size_t kJobFixed = 0x64;
-constexpr size_t kBandHeader = 0x14;
 // Widest band accepted; anything wider is damage, not a plotter row.
 constexpr int32_t kMaxWidth = 1 << 20;
 constexpr int32_t kMaxRows = 1 << 16;
