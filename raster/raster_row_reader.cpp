@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
 using Packed_Pixel = Raster_Row_Reader::Packed_Pixel;
+using Index_Pair_Table = Raster_Row_Reader::Index_Pair_Table;
 
 constexpr Packed_Pixel kBlack = 0x000000;
 constexpr Packed_Pixel kWhite = 0xFFFFFF;
@@ -35,10 +37,46 @@ void store(uint8_t* destination, const Packed_Pixel* pixels, std::size_t count)
     std::memcpy(destination, pixels, count * sizeof(Packed_Pixel));
 }
 
+// A 32-bit pixel without its alpha byte, pure black and pure white exchanged. Written without a
+// branch, so that a block of pixels converts with vector instructions: the exchange of the two is
+// an exclusive or with white, applied where the value is one of them.
+inline Packed_Pixel exchange_black_white(Packed_Pixel value)
+{
+    value &= kRgbMask;
+    const Packed_Pixel extreme =
+        static_cast<Packed_Pixel>(value == kBlack) | static_cast<Packed_Pixel>(value == kWhite);
+    return value ^ (kRgbMask & (0u - extreme));
+}
+
+// A block of a fixed number of pixels, from a source that the destination does not overlap: the
+// compiler converts it with vector instructions, needing neither an overlap test nor a tail.
+constexpr std::size_t kRgbBlock = 64;
+inline void convert_rgb_block(const uint8_t* __restrict source, uint8_t* __restrict destination)
+{
+    for (std::size_t k = 0; k < kRgbBlock; ++k) {
+        Packed_Pixel value;
+        std::memcpy(&value, source + 4 * k, 4);
+        value = exchange_black_white(value);
+        std::memcpy(destination + 4 * k, &value, 4);
+    }
+}
+
 // 32-bit pixels: red, green, blue of the first three bytes; pure black and pure white exchanged;
 // other colours to greys when asked. Byte 3 (alpha) is never sent.
 void convert_rgb(const uint8_t* source, std::size_t count, bool greys, uint8_t* destination)
 {
+    if (!greys) {
+        std::size_t i = 0;
+        for (; i + kRgbBlock <= count; i += kRgbBlock)
+            convert_rgb_block(source + 4 * i, destination + 4 * i);
+        for (; i < count; ++i) {
+            Packed_Pixel value;
+            std::memcpy(&value, source + 4 * i, 4);
+            value = exchange_black_white(value);
+            std::memcpy(destination + 4 * i, &value, 4);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         Packed_Pixel value;
         std::memcpy(&value, source + 4 * i, 4);
@@ -47,7 +85,7 @@ void convert_rgb(const uint8_t* source, std::size_t count, bool greys, uint8_t* 
             value = kBlack;
         } else if (value == kBlack) {
             value = kWhite;
-        } else if (greys) {
+        } else {
             const uint32_t red = value & 0xFFu;
             const uint32_t green = (value >> 8) & 0xFFu;
             const uint32_t blue = value >> 16;
@@ -61,6 +99,25 @@ void convert_rgb(const uint8_t* source, std::size_t count, bool greys, uint8_t* 
     }
 }
 
+// Two indexes at a time through the table of every pair: one load of two indexes, one lookup and
+// one store per two pixels (the first pixel is the low half of the pair: the byte order is
+// little-endian).
+void convert_indexed_pairs(const uint8_t* source, std::size_t count, const Index_Pair_Table& pairs,
+                           uint8_t* destination)
+{
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        uint16_t indexes;
+        std::memcpy(&indexes, source + i, 2);
+        std::memcpy(destination + 4 * i, &pairs[indexes], 8);
+    }
+    if (i < count) {
+        // The last odd pixel: the pair of its index and index 0, of which the first half is sent.
+        std::memcpy(destination + 4 * i, &pairs[source[i]], 4);
+    }
+}
+
+// One index at a time, when the table of pairs could not be made.
 void convert_indexed(const uint8_t* source, std::size_t count,
                      const std::array<Packed_Pixel, 256>& table, uint8_t* destination)
 {
@@ -124,12 +181,20 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
     reader->m_rows = std::move(rows);
     reader->m_bit_depth = bit_depth;
     if (bit_depth == RASTER_BIT_DEPTH_INDEXED) {
+        std::array<Packed_Pixel, 256>& pixels = reader->m_index_pixels;
         for (std::size_t k = 0; k < rgb_table.size(); ++k) {
             const Raster_RGB& entry = rgb_table[k];
-            reader->m_index_pixels[k] =
-                pack(static_cast<uint32_t>(entry.red), static_cast<uint32_t>(entry.green),
-                     static_cast<uint32_t>(entry.blue));
+            pixels[k] = pack(static_cast<uint32_t>(entry.red), static_cast<uint32_t>(entry.green),
+                             static_cast<uint32_t>(entry.blue));
         }
+        // Entry i holds the pixel of index i & 255 first and that of index i >> 8 second: the
+        // two indexes in the order a little-endian load of two bytes reads them. Without room for
+        // it the pixels convert one at a time.
+        reader->m_index_pairs.reset(new (std::nothrow) Index_Pair_Table);
+        if (reader->m_index_pairs)
+            for (std::size_t pair = 0; pair < reader->m_index_pairs->size(); ++pair)
+                (*reader->m_index_pairs)[pair] = pixels[pair & 0xFFu] | uint64_t{pixels[pair >> 8]}
+                                                                            << 32;
     }
     return reader;
 }
@@ -150,7 +215,10 @@ bool Raster_Row_Reader::read_row(int32_t bit_depth, bool greys, int32_t, int32_t
         convert_rgb(source, count, greys, destination);
         break;
     case RASTER_BIT_DEPTH_INDEXED:
-        convert_indexed(source, count, m_index_pixels, destination);
+        if (m_index_pairs)
+            convert_indexed_pairs(source, count, *m_index_pairs, destination);
+        else
+            convert_indexed(source, count, m_index_pixels, destination);
         break;
     case RASTER_BIT_DEPTH_BITONAL:
         convert_bitonal(source, count, destination);

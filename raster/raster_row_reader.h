@@ -44,6 +44,8 @@ class Raster_Row_Reader
 public:
     // The converted pixel: 4 bytes red, green, blue, 0, as one little-endian value.
     using Packed_Pixel = uint32_t;
+    // Two converted pixels of two palette indexes, by the indexes' little-endian 16-bit value.
+    using Index_Pair_Table = std::array<uint64_t, 65536>;
 
     // A reader of every row of `image`, from row 0 and column 0, for pixels of `bit_depth`. Null
     // when there is no image, it cannot be read (invalid), its pixel kind is not of `bit_depth`,
@@ -69,6 +71,9 @@ private:
 
     std::unique_ptr<Img::RowProvider> m_rows;
     int32_t m_bit_depth = 0;
-    // Indexed pictures: the RGB table packed as converted pixels, one per palette index.
+    // Indexed pictures: the RGB table packed as converted pixels, one per palette index, and every
+    // pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that pixels
+    // convert two at a time; null when there was no room for it.
     std::array<Packed_Pixel, 256> m_index_pixels{};
+    std::unique_ptr<Index_Pair_Table> m_index_pairs;
 };

@@ -143,15 +143,40 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
     HT_Smart_Pointer<HT_Contour_Set_Data> clip;
     if (rendition->has_clip_region())
         clip = rendition->get_clip_region();
-    auto put = [&](int64_t column, int64_t row) {
-        // The block keeps to the band image (columns 0 to width, rows 0 to height), also when the
-        // band image is narrower or lower than a block.
-        if (column < 0 || column > width || row < 0 || row > height)
+    // The block keeps to the band image (columns 0 to width, rows 0 to height), also when the band
+    // image is narrower or lower than a block: the columns and rows outside are left out.
+    auto put_block = [&](int64_t c0, int64_t r0, int64_t size) {
+        const int64_t first_column = std::max<int64_t>(c0, 0);
+        const int64_t last_column = std::min<int64_t>(c0 + size - 1, width);
+        const int64_t first_row = std::max<int64_t>(r0, 0);
+        const int64_t last_row = std::min<int64_t>(r0 + size - 1, height);
+        if (clip) {
+            for (int64_t row = first_row; row <= last_row; ++row)
+                for (int64_t column = first_column; column <= last_column; ++column)
+                    if (clip->point_inside(HT_Point{static_cast<float>(column),
+                                                    static_cast<float>(height - row), z}))
+                        put_pixel(*context, color_system, pixel, column, row);
             return;
-        if (clip && !clip->point_inside(
-                        HT_Point{static_cast<float>(column), static_cast<float>(height - row), z}))
-            return;
-        put_pixel(*context, color_system, pixel, column, row);
+        }
+        // Without a clip region every pixel of the block is written: row after row, the colour
+        // system's store chosen once for the block.
+        switch (color_system) {
+        case HT_COLOR_SYSTEM_INDEXED_8:
+            for (int64_t row = first_row; row <= last_row; ++row)
+                for (int64_t column = first_column; column <= last_column; ++column)
+                    context->put8(column, row, static_cast<uint8_t>(pixel));
+            break;
+        case HT_COLOR_SYSTEM_RGB_32:
+            for (int64_t row = first_row; row <= last_row; ++row)
+                for (int64_t column = first_column; column <= last_column; ++column)
+                    context->put32(column, row, pixel);
+            break;
+        default:
+            for (int64_t row = first_row; row <= last_row; ++row)
+                for (int64_t column = first_column; column <= last_column; ++column)
+                    context->put1(column, row, pixel != 0);
+            break;
+        }
     };
 
     if (device.resolution() > kFourByFourResolution) {
@@ -165,19 +190,14 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
         if (r0 > height - 3)
             r0 = height - 3;
         r0 = std::max<int64_t>(r0, 0);
-        for (int64_t i = 0; i < 4; ++i)
-            for (int64_t j = 0; j < 4; ++j)
-                put(c0 + i, r0 + j);
+        put_block(c0, r0, 4);
     } else {
         // The dot's own pixel, the one right of it and the two above them (in device y), moved
         // inside at the edges.
         const int64_t c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
         const int64_t r0 =
             std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
-        put(c0, r0);
-        put(c0 + 1, r0);
-        put(c0, r0 + 1);
-        put(c0 + 1, r0 + 1);
+        put_block(c0, r0, 2);
     }
 }
 

@@ -153,7 +153,9 @@ TEST(RasterRowReaderTest, BitonalRowsSetBitIsBlack)
 // Every kind against a pixel-at-a-time reference, over seeded images of odd sizes.
 TEST(RasterRowReaderTest, MatchesOnePixelAtATime)
 {
-    const int64_t sizes[][2] = {{1, 1}, {1, 2}, {7, 1}, {3, 3}, {11, 13}, {17, 5}};
+    // Widths of 64 and more reach the conversions that go in blocks of pixels, with a rest.
+    const int64_t sizes[][2] = {{1, 1},  {1, 2},  {7, 1},   {3, 3},  {11, 13},
+                                {17, 5}, {64, 2}, {129, 3}, {203, 2}};
     Raster_RGB_Table table{};
     for (int k = 0; k < 256; ++k)
         table[static_cast<std::size_t>(k)] = Raster_RGB{(k * 13) & 0xFF, (k * 29) & 0xFF, k};

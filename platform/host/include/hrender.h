@@ -30,6 +30,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -120,6 +121,9 @@ class HT_Contour_Set_Data
 public:
     HT_Contour_Set_Data();
     virtual ~HT_Contour_Set_Data();
+    // A copy holds the same contours (its edge index is made anew when first needed).
+    HT_Contour_Set_Data(const HT_Contour_Set_Data& other);
+    HT_Contour_Set_Data& operator=(const HT_Contour_Set_Data& other);
 
     // Adds a closed contour of `count` points (the last point joins the first).
     void add_contour(const HT_Point* points, int32_t count);
@@ -135,8 +139,16 @@ public:
     bool point_inside(const HT_Point& point) const;
 
 private:
+    struct Edge_Index;
+    // The index of the edges by height, made by the first point_inside after the contours last
+    // changed (see contour.cpp); null until then. Atomic, so that tests of points from several
+    // threads at once make it safely; it is replaced only while the contours change.
+    const Edge_Index* edge_index() const;
+    void drop_edge_index();
+
     std::vector<HT_Point> m_points;
     std::vector<int32_t> m_counts;
+    mutable std::atomic<const Edge_Index*> m_edge_index{nullptr};
 };
 
 // The drawing attributes of a primitive.

@@ -366,6 +366,12 @@ private:
     // stride_ zero bytes, allocated on first need; null when that allocation failed.
     mutable uint8_t* zeroRow_ = nullptr;
     mutable bool zeroRowTried_ = false;
+    // Pages (numbers of the address space) from writtenFirst_ up to, not including, writtenEnd_
+    // that the page map showed written, so that reading a drawn image asks the kernel once per
+    // run of pages rather than once per row. Written pages stay written until clear() gives them
+    // back, which empties the run.
+    mutable uint64_t writtenFirst_ = 0;
+    mutable uint64_t writtenEnd_ = 0;
 };
 
 } // namespace Img

@@ -73,41 +73,72 @@ private:
     pid_t pid_ = 0;
 };
 
-// True only when the kernel says that none of the pages holding [p, p + bytes) is present or
-// swapped out: a private anonymous page in that state was never written (or was given back) and
-// reads as zero. Any doubt gives false, and the caller then reads the pages themselves.
-bool pagesUntouched(const uint8_t* p, std::size_t bytes) noexcept
+// What the kernel's page map says of the pages first to last (page numbers of the address space):
+// `untouched` only when none of them is present or swapped out (a private anonymous page in that
+// state was never written, or was given back, and reads as zero); `writtenEnd` is the page after
+// the run of written pages that starts at `first` (first itself when that page is untouched). When
+// all of first to last were written, the run is followed ahead, up to `limit` (the mapping's last
+// page), within one more read of the page map. Any doubt (the page map cannot be read) gives
+// neither.
+struct PageState
 {
-    if (bytes == 0) {
-        return false;
-    }
+    bool untouched = false;
+    uint64_t writtenEnd = 0;
+};
+
+PageState pageState(uint64_t first, uint64_t last, uint64_t limit) noexcept
+{
+    PageState state;
+    state.writtenEnd = first;
     thread_local PageMap pageMap;
     const int fd = pageMap.fd();
     if (fd < 0) {
-        return false;
+        return state;
     }
-    static const uint64_t pageSize = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     constexpr uint64_t kPresent = uint64_t{1} << 63;
     constexpr uint64_t kSwapped = uint64_t{1} << 62;
-    const auto address = reinterpret_cast<uintptr_t>(p);
-    uint64_t page = address / pageSize;
-    const uint64_t last = (address + bytes - 1) / pageSize;
-    uint64_t entries[64]; // one 64-bit entry per page
-    while (page <= last) {
-        const uint64_t n = std::min<uint64_t>(std::size(entries), last - page + 1);
+    // One read of the page map costs a system call: 512 entries (4 KiB, the pages of 2 MiB) per
+    // read ahead.
+    constexpr uint64_t kAhead = 512;
+    uint64_t entries[kAhead]; // one 64-bit entry per page
+    bool anyWritten = false;
+    bool runOpen = true; // every page from first up to here was written
+    uint64_t page = first;
+    while (page <= last || (runOpen && page <= limit && page < last + 1 + kAhead)) {
+        // The row's own pages in reads of at most 64 entries, as a row of untouched pages costs
+        // no more than that; the pages ahead in one read.
+        const uint64_t stop =
+            page <= last ? std::min(last, page + 63) : std::min(limit, last + kAhead);
+        const uint64_t n = stop - page + 1;
         const ssize_t want = static_cast<ssize_t>(n * sizeof(uint64_t));
         if (pread(fd, entries, static_cast<std::size_t>(want),
                   static_cast<off_t>(page * sizeof(uint64_t))) != want) {
-            return false;
+            // The run found so far stands; whether the row's pages are untouched is not known.
+            state.untouched = false;
+            return state;
         }
         for (uint64_t i = 0; i < n; ++i) {
-            if ((entries[i] & (kPresent | kSwapped)) != 0) {
-                return false;
+            const bool written = (entries[i] & (kPresent | kSwapped)) != 0;
+            if (page + i <= last) {
+                anyWritten = anyWritten || written;
+            }
+            if (runOpen) {
+                if (written) {
+                    state.writtenEnd = page + i + 1;
+                } else {
+                    runOpen = false;
+                }
             }
         }
         page += n;
+        // Once the run has ended, the answer is known when the row's pages are all read or one of
+        // them was written: a row of untouched pages is answered without looking ahead.
+        if (!runOpen && (page > last || anyWritten)) {
+            break;
+        }
     }
-    return true;
+    state.untouched = !anyWritten;
+    return state;
 }
 
 } // namespace
@@ -314,7 +345,25 @@ const uint8_t* Image::row(int64_t r) const noexcept
 const uint8_t* Image::readable(uint64_t r, uint64_t offset, std::size_t bytes) const noexcept
 {
     const uint8_t* p = pixels_ + r * stride_ + offset;
-    if (!pagesUntouched(p, bytes)) {
+    if (bytes == 0) {
+        return p;
+    }
+    static const uint64_t pageSize = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    const uint64_t first = address / pageSize;
+    const uint64_t last = (address + bytes - 1) / pageSize;
+    // A written page stays written until clear() gives the pages back: rows inside the run of
+    // written pages found last need no question to the kernel.
+    if (first >= writtenFirst_ && last < writtenEnd_) {
+        return p;
+    }
+    const uint64_t limit = (reinterpret_cast<uintptr_t>(pixels_) + mappedBytes_ - 1) / pageSize;
+    const PageState state = pageState(first, last, limit);
+    if (state.writtenEnd > first) {
+        writtenFirst_ = first;
+        writtenEnd_ = state.writtenEnd;
+    }
+    if (!state.untouched) {
         return p;
     }
     if (!zeroRowTried_) {
@@ -338,6 +387,8 @@ void Image::clear() noexcept
     if (!isValid()) {
         return;
     }
+    // The pages go back to the kernel or are written anew: nothing is known of them any more.
+    writtenFirst_ = writtenEnd_ = 0;
     const uint32_t v = fillValue_.value();
     if (v == 0) {
         // Dropped pages of a private anonymous mapping read as zero again and are committed anew

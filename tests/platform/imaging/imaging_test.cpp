@@ -543,6 +543,49 @@ TEST(RowProviderTest, RowsNeverWrittenComeFromTheZeroRow)
     }
 }
 
+TEST(RowProviderTest, RowsWrittenBetweenReadsAreSeen)
+{
+    if (!pageMapReadable()) {
+        GTEST_SKIP() << "without the page map every row is read from the image itself";
+    }
+    // Rows of a page each, more of them than one look at the page map follows ahead (512 pages),
+    // read after each change: what reading learnt of the pages must never hide a row written
+    // later, nor outlive a clear.
+    TestImage t(kKinds[2], {1024, 2000});
+    ASSERT_EQ(t.image->stride(), 4096u);
+    std::vector<uint32_t> line(1024, 0x0A0B0C0D);
+    auto expectRows = [&](const std::vector<int64_t>& written, const char* when) {
+        SCOPED_TRACE(when);
+        const uint8_t* zero = nullptr;
+        for (int64_t r = 0; r < 2000; ++r) {
+            const bool isWritten = std::find(written.begin(), written.end(), r) != written.end();
+            const uint8_t* row = t.image->row(r);
+            ASSERT_EQ(readPixel(*t.image, 1023, r), isWritten ? 0x0A0B0C0Du : 0u) << "row " << r;
+            if (!isWritten) {
+                zero = zero ? zero : row;
+                ASSERT_EQ(row, zero) << "row " << r;
+            }
+        }
+    };
+    std::vector<int64_t> written;
+    for (int64_t r = 0; r < 1200; ++r) {
+        if (r != 700) {
+            t.context->putRow(r, 0, 1024, line.data());
+            written.push_back(r);
+        }
+    }
+    expectRows(written, "a run with one row left out");
+    for (int64_t r : {700, 1200, 1999}) {
+        t.context->putRow(r, 0, 1024, line.data());
+        written.push_back(r);
+    }
+    expectRows(written, "rows written after the rows were read");
+    t.image->clear();
+    expectRows({}, "cleared");
+    t.context->putRow(5, 0, 1024, line.data());
+    expectRows({5}, "written after the clear");
+}
+
 // ---- Ownership
 // ------------------------------------------------------------------------------------
 

@@ -1,0 +1,157 @@
+// Dots: nanoseconds per dot of the device's dot action, called through its action record as the
+// host's fills and images call it (with the rendition's colour, and the cancel query that every dot
+// makes), at each of the three resolution paths: one pixel up to 400 dpi, 2 x 2 pixels up to 600
+// and 4 x 4 above. Against it, in the same iteration, one plain 32-bit store per dot into the same
+// band image at the same pixel.
+//
+// Two orders of the same number of dots:
+// - runs: row after row of consecutive dots, as the host's fills hand them over;
+// - scattered: random places over the whole band image (64 MiB), each dot on a cache line of its
+//   own.
+// The figure is driver / plain store, the median of the iterations' ratios; target: at most 4.
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "host_fixture.h"
+#include "raster.h"
+
+using namespace vorta_bench;
+
+namespace {
+
+// The band image: 4096 x 4096 printable dots, RGB.
+constexpr int32_t kSide = 4096;
+constexpr std::size_t kDots = std::size_t{1} << 20;
+
+enum class Order
+{
+    runs,
+    scattered,
+};
+
+struct Dot_Case
+{
+    float resolution;
+    const char* path;
+    Order order;
+};
+
+const Dot_Case kCases[] = {
+    {360, "pixel", Order::runs},    {500, "2x2", Order::runs},
+    {720, "4x4", Order::runs},      {360, "pixel", Order::scattered},
+    {500, "2x2", Order::scattered}, {720, "4x4", Order::scattered},
+};
+
+std::vector<HT_DCI_Point> make_dots(Order order)
+{
+    std::vector<HT_DCI_Point> dots;
+    dots.reserve(kDots);
+    if (order == Order::runs) {
+        // 256 rows of 4096 dots, a few rows apart so that blocks do not only overwrite each other.
+        for (int32_t row = 0; dots.size() < kDots; ++row)
+            for (int32_t x = 0; x < kSide && dots.size() < kDots; ++x)
+                dots.push_back(HT_DCI_Point{x, 8 + row * 12, 0});
+    } else {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int32_t> coordinate(0, kSide - 1);
+        while (dots.size() < kDots)
+            dots.push_back(HT_DCI_Point{coordinate(random), coordinate(random), 0});
+    }
+    return dots;
+}
+
+void dot_cost(benchmark::State& state, const Dot_Case& c)
+{
+    raster_test::Plot_Setup setup;
+    setup.color_system = HT_COLOR_SYSTEM_RGB_32;
+    setup.x_resolution = setup.y_resolution = c.resolution;
+    setup.area = raster_test::area_for_dots(kSide, kSide, c.resolution);
+    HT_Smart_Pointer<HT_Error_Handler> errors(new HT_Error_Handler);
+    HT_Smart_Pointer<HT_Plotter_Definition> host;
+    Device_Ptr device = raster_test::configured_device(setup, errors, &host);
+    if (!device) {
+        state.SkipWithError("no device");
+        return;
+    }
+    // The picture's start gives the device its band image and the output object it asks whether
+    // the plot was cancelled.
+    HT_Document_Info info(u"dots");
+    device->begin_picture(&info);
+    if (!device->cancel_query_output()) {
+        state.SkipWithError("the device has no cancel-query output object");
+        return;
+    }
+    // Every page written once, so that neither side pays for committing memory; then the image is
+    // one mapping, row after row.
+    fill_band_image(*device, 3);
+    const Img::Image& image = *device->band_image().image();
+    uint8_t* const pixels = const_cast<uint8_t*>(image.row(0));
+    const std::size_t stride = image.stride();
+    const int64_t height = device->band_height();
+
+    const std::vector<HT_DCI_Point> dots = make_dots(c.order);
+    const HT_Action_Record<HT_DCI_Dot_Action> action = device->actions().dci_dot;
+    HT_Rendition rendition;
+    rendition.set_color(HT_RGBA{40, 80, 200, 255});
+    auto driver_pass = [&]() {
+        for (const HT_DCI_Point& dot : dots)
+            action.action(action.renderer, &rendition, &dot, nullptr);
+    };
+    const uint32_t value = 0xFFC85028u;
+    auto store_pass = [&]() {
+        for (const HT_DCI_Point& dot : dots) {
+            uint8_t* p = pixels + static_cast<std::size_t>(height - dot.y) * stride +
+                         static_cast<std::size_t>(dot.x) * 4u;
+            std::memcpy(p, &value, 4);
+        }
+        benchmark::ClobberMemory();
+    };
+
+    const long queries_before = device->cancel_query_output()->cancel_queries();
+    driver_pass();
+    store_pass();
+    const long queries = device->cancel_query_output()->cancel_queries() - queries_before;
+    std::vector<double> driver_ns, store_ns, ratios;
+    for (auto _ : state) {
+        double start = now_seconds();
+        driver_pass();
+        const double driver_seconds = now_seconds() - start;
+        start = now_seconds();
+        store_pass();
+        const double store_seconds = now_seconds() - start;
+        state.SetIterationTime(driver_seconds);
+        driver_ns.push_back(driver_seconds * 1e9 / kDots);
+        store_ns.push_back(store_seconds * 1e9 / kDots);
+        ratios.push_back(driver_seconds / store_seconds);
+    }
+    if (queries != static_cast<long>(kDots)) {
+        state.SkipWithError(
+            "the dot action did not ask once per dot whether the plot was cancelled");
+        return;
+    }
+    set_counter(state, "driver_ns", median(driver_ns));
+    set_counter(state, "store_ns", median(store_ns));
+    set_counter(state, "ratio", median(ratios));
+    set_counter(state, "target", 4.0);
+    set_counter(state, "dots", static_cast<double>(kDots));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Dot_Case& c : kCases) {
+        const std::string name = std::string("Dot/") +
+                                 std::to_string(static_cast<int>(c.resolution)) + "dpi_" + c.path +
+                                 "/" + (c.order == Order::runs ? "runs" : "scattered");
+        benchmark::RegisterBenchmark(name.c_str(), dot_cost, c)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(20);
+    }
+    return run_benchmarks(argc, argv);
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures as one table: each figure, what it is measured against, the ratio
+and its target. Reads the JSON files that the benchmark programs write (--benchmark_out)."""
+import json
+import sys
+
+
+def fmt(value, digits=2):
+    if value >= 100:
+        return f"{value:.0f}"
+    return f"{value:.{digits}f}"
+
+
+def row_of(bench):
+    name = bench["run_name"] if "run_name" in bench else bench["name"]
+    name = name.split("/iterations")[0].split("/manual_time")[0]
+    if bench.get("error_occurred"):
+        return [[name, "error: " + bench.get("error_message", "?"), "", "", "", ""]]
+    kind = name.split("/")[0]
+    case = "/".join(name.split("/")[1:])
+    c = bench
+    if kind == "BandLoop":
+        met = c["ratio"] <= c["target"]
+        return [
+            [f"band loop {case}", f"driver {fmt(c['driver_ms'])} ms",
+             f"memcpy {fmt(c['memcpy_ms'])} ms of {fmt(c['memcpy_mib'])} MiB", fmt(c["ratio"]),
+             f"<= {fmt(c['target'], 0)}", "yes" if met else "NO"],
+            [f"  checksum mode", f"renderer {fmt(c['checksum_ms'])} ms", "the same memcpy",
+             fmt(c["checksum_ratio"]), "-", ""],
+        ]
+    if kind == "TriangleFill":
+        met = c["ratio"] >= c["target"]
+        return [[f"triangles {case}", f"device {fmt(c['device_mpx_s'])} Mpx/s",
+                 f"pixman {fmt(c['pixman_mpx_s'])} Mpx/s", fmt(c["ratio"]),
+                 f">= {fmt(c['target'], 0)}", "yes" if met else "NO"]]
+    if kind == "Dot":
+        met = c["ratio"] <= c["target"]
+        return [[f"dot {case}", f"{fmt(c['driver_ns'])} ns/dot",
+                 f"plain store {fmt(c['store_ns'])} ns", fmt(c["ratio"]),
+                 f"<= {fmt(c['target'], 0)}", "yes" if met else "NO"]]
+    if kind == "Memory":
+        met = c["peak_mib"] < c["target_mib"]
+        return [[f"memory {case} plot", f"peak {fmt(c['peak_mib'])} MiB",
+                 f"program alone {fmt(c['device_only_mib'])} MiB; band image {fmt(c['image_mib'])} MiB",
+                 "-", f"< {fmt(c['target_mib'], 0)} MiB", "yes" if met else "NO"]]
+    if kind == "WholePlot":
+        target = c.get("target")
+        met = "" if target is None else ("yes" if c["ratio"] < target else "NO")
+        return [[f"whole plot {case}", f"{fmt(c['seconds'], 1)} s, peak {fmt(c['peak_mib'])} MiB",
+                 f"band image {fmt(c['image_mib'])} MiB", fmt(c["ratio"]),
+                 "-" if target is None else f"< {fmt(target, 1)} x image", met]]
+    return [[name, "", "", "", "", ""]]
+
+
+def main(paths):
+    header = ["figure", "measured", "against", "ratio", "target", "met"]
+    rows = []
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        for bench in data.get("benchmarks", []):
+            rows.extend(row_of(bench))
+    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
+    line = "  ".join("-" * w for w in widths)
+    print("  ".join(h.ljust(w) for h, w in zip(header, widths)))
+    print(line)
+    for r in rows:
+        print("  ".join(str(v).ljust(w) for v, w in zip(r, widths)).rstrip())
+    missed = sum(1 for r in rows if r[5] == "NO")
+    print(line)
+    print(f"{len([r for r in rows if r[5] in ('yes', 'NO')])} figures with a target, {missed} missed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
