@@ -42,18 +42,7 @@ void RASTER_Driver::spd_initialize_palette()
     {
         // NOTE: without the current resolution/colour/memory entry there is no colour system to
         // read; the references taken on the way are released before the value is used.
-        HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
-            m_definition ? m_definition->get_plotter_configuration() : nullptr;
-        HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
-            m_definition ? m_definition->get_plotter_capabilities() : nullptr;
-        HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_configuration =
-            configuration ? configuration->get_res_color_mem_configuration() : nullptr;
-        HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm_capabilities =
-            capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
-        HT_Smart_Pointer<HT_ResColorMem> entry =
-            rcm_configuration && rcm_capabilities
-                ? rcm_capabilities->get_entry(rcm_configuration->get_current_entry())
-                : nullptr;
+        HT_Smart_Pointer<HT_ResColorMem> entry = current_res_color_mem_entry(m_definition.get());
         if (!entry)
             raise_error(MSG_UNEXPECTED_NULL, kLocation, kUnit, kRasterRevision);
         color_system = entry->get_color_system();

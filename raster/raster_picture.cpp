@@ -38,18 +38,7 @@ bool equals(const HT_RGBA& entry, const Raster_Color_Bytes& color)
 // greys value is negative). No entry: not in greys.
 bool prints_in_greys(const HT_RASTER_Plotter_Definition* definition)
 {
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
-        definition ? definition->get_plotter_configuration() : nullptr;
-    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
-        definition ? definition->get_plotter_capabilities() : nullptr;
-    HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_configuration =
-        configuration ? configuration->get_res_color_mem_configuration() : nullptr;
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm_capabilities =
-        capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
-    HT_Smart_Pointer<HT_ResColorMem> entry =
-        rcm_configuration && rcm_capabilities
-            ? rcm_capabilities->get_entry(rcm_configuration->get_current_entry())
-            : nullptr;
+    HT_Smart_Pointer<HT_ResColorMem> entry = current_res_color_mem_entry(definition);
     return entry && entry->get_greys_value() < 0;
 }
 

@@ -319,17 +319,7 @@ bool HT_RASTER_Plotter_Definition::get_true_device_colors(
 {
     if (!palette)
         return false;
-    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = get_plotter_capabilities();
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm =
-        capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
-    if (!rcm)
-        return false;
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = get_plotter_configuration();
-    HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_config =
-        configuration ? configuration->get_res_color_mem_configuration() : nullptr;
-    if (!rcm_config)
-        return false;
-    HT_Smart_Pointer<HT_ResColorMem> entry = rcm->get_entry(rcm_config->get_current_entry());
+    HT_Smart_Pointer<HT_ResColorMem> entry = current_res_color_mem_entry(this);
     if (!entry || entry->get_color_system() != 2)
         return false;
     const HT_RGBA black{0, 0, 0, 255};
@@ -338,4 +328,20 @@ bool HT_RASTER_Plotter_Definition::get_true_device_colors(
     else
         palette->entry_helper(0) = black;
     return true;
+}
+
+HT_Smart_Pointer<HT_ResColorMem>
+current_res_color_mem_entry(const HT_Plotter_Definition* definition)
+{
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        definition ? definition->get_plotter_configuration() : nullptr;
+    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
+        definition ? definition->get_plotter_capabilities() : nullptr;
+    HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm_configuration =
+        configuration ? configuration->get_res_color_mem_configuration() : nullptr;
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm_capabilities =
+        capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
+    return rcm_configuration && rcm_capabilities
+               ? rcm_capabilities->get_entry(rcm_configuration->get_current_entry())
+               : nullptr;
 }

@@ -33,3 +33,8 @@ public:
 private:
     HT_Smart_Pointer<HT_RASTER_Plotter_Class_Factory> m_cf;
 };
+
+// The current resolution/colour/memory entry of a definition: the entry of its capabilities that
+// its configuration names. Null when the definition or any part on the way is missing.
+HT_Smart_Pointer<HT_ResColorMem>
+current_res_color_mem_entry(const HT_Plotter_Definition* definition);
