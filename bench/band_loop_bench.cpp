@@ -95,10 +95,11 @@ void band_loop(benchmark::State& state, const Band_Case& c)
     std::unique_ptr<uint8_t[]> pair(new uint8_t[2 * rgb_row_bytes]);
     const fs::path report = folder.path() / "report.txt";
 
-    // NOTE: on a virtual machine, memory read right after it was written can read several times
-    // faster than memory that waited while other large mappings came and went. So the bytes the
-    // memcpy reads are as fresh as the band image the driver reads: written in this iteration, in
-    // a new mapping (the band image itself for RGB).
+    // NOTE: memory read right after it was written reads several times faster than memory that
+    // other large writes have pushed out of the caches since. So the bytes the memcpy reads and
+    // the band image the driver reads are each written just before they are read: for RGB the
+    // band image itself is the memcpy's source; for indexed and bitonal the memcpy's source is a
+    // mapping of the RGB size written first, and the band image is filled after it is gone.
     auto memcpy_baseline = [&](const uint8_t* source, std::size_t stride) {
         const double start = now_seconds();
         copy_rows(source, stride, rgb_row_bytes, rows, pair.get());
@@ -108,13 +109,19 @@ void band_loop(benchmark::State& state, const Band_Case& c)
     std::vector<double> driver, baseline, ratios;
     uint64_t seed = 1;
     for (auto _ : state) {
+        double memcpy_seconds = 0;
+        if (c.colour != Colour::rgb) {
+            Mapping produced(rgb_bytes);
+            produced.fill_random(seed++);
+            memcpy_seconds = memcpy_baseline(produced.data(), rgb_row_bytes);
+            // NOTE: gone before the driver is timed, too: on some virtual machines, unmapping even
+            // a small image costs several times more while another large mapping is in place.
+        }
         plot.begin_picture();
         fill_band_image(device, seed++);
-        const Img::Image& image = *device.band_image().image();
-        std::unique_ptr<Mapping> produced;
-        double memcpy_seconds = 0;
         if (c.colour == Colour::rgb) {
             // Every row of the filled image lies in its mapping, one stride after the other.
+            const Img::Image& image = *device.band_image().image();
             const uint8_t* first = image.row(0);
             if (image.row(rows - 1) !=
                 first + static_cast<std::size_t>(rows - 1) * image.stride()) {
@@ -122,10 +129,6 @@ void band_loop(benchmark::State& state, const Band_Case& c)
                 return;
             }
             memcpy_seconds = memcpy_baseline(first, image.stride());
-        } else {
-            produced = std::make_unique<Mapping>(rgb_bytes);
-            produced->fill_random(seed++);
-            memcpy_seconds = memcpy_baseline(produced->data(), rgb_row_bytes);
         }
         std::string error;
         const double seconds = timed_end_picture(device, "drop", report, error);

@@ -6,10 +6,19 @@
 #include <cstring>
 #include <new>
 
+// On x86-64 the conversions are also built for the wider vector units, picked at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORTA_VECTOR_UNITS 1
+#include <immintrin.h>
+#else
+#define VORTA_VECTOR_UNITS 0
+#endif
+
 namespace {
 
 using Packed_Pixel = Raster_Row_Reader::Packed_Pixel;
 using Index_Pair_Table = Raster_Row_Reader::Index_Pair_Table;
+using Index_Planes = Raster_Row_Reader::Index_Planes;
 
 constexpr Packed_Pixel kBlack = 0x000000;
 constexpr Packed_Pixel kWhite = 0xFFFFFF;
@@ -51,7 +60,8 @@ inline Packed_Pixel exchange_black_white(Packed_Pixel value)
 // A block of a fixed number of pixels, from a source that the destination does not overlap: the
 // compiler converts it with vector instructions, needing neither an overlap test nor a tail.
 constexpr std::size_t kRgbBlock = 64;
-inline void convert_rgb_block(const uint8_t* __restrict source, uint8_t* __restrict destination)
+[[gnu::always_inline]] inline void convert_rgb_block(const uint8_t* __restrict source,
+                                                     uint8_t* __restrict destination)
 {
     for (std::size_t k = 0; k < kRgbBlock; ++k) {
         Packed_Pixel value;
@@ -61,22 +71,41 @@ inline void convert_rgb_block(const uint8_t* __restrict source, uint8_t* __restr
     }
 }
 
-// 32-bit pixels: red, green, blue of the first three bytes; pure black and pure white exchanged;
-// other colours to greys when asked. Byte 3 (alpha) is never sent.
-void convert_rgb(const uint8_t* source, std::size_t count, bool greys, uint8_t* destination)
+// 32-bit pixels in colour: red, green, blue of the first three bytes, pure black and pure white
+// exchanged. Byte 3 (alpha) is never sent. Inlined whole into one function per vector unit, so
+// that each is vectorised with its unit's instructions.
+[[gnu::always_inline]] inline void convert_rgb_colour_body(const uint8_t* source, std::size_t count,
+                                                           uint8_t* destination)
 {
-    if (!greys) {
-        std::size_t i = 0;
-        for (; i + kRgbBlock <= count; i += kRgbBlock)
-            convert_rgb_block(source + 4 * i, destination + 4 * i);
-        for (; i < count; ++i) {
-            Packed_Pixel value;
-            std::memcpy(&value, source + 4 * i, 4);
-            value = exchange_black_white(value);
-            std::memcpy(destination + 4 * i, &value, 4);
-        }
-        return;
+    std::size_t i = 0;
+    for (; i + kRgbBlock <= count; i += kRgbBlock)
+        convert_rgb_block(source + 4 * i, destination + 4 * i);
+    for (; i < count; ++i) {
+        Packed_Pixel value;
+        std::memcpy(&value, source + 4 * i, 4);
+        value = exchange_black_white(value);
+        std::memcpy(destination + 4 * i, &value, 4);
     }
+}
+
+void convert_rgb_colour(const uint8_t* source, std::size_t count, uint8_t* destination)
+{
+    convert_rgb_colour_body(source, count, destination);
+}
+
+#if VORTA_VECTOR_UNITS
+// NOTE: the conversion reads and writes memory at little more than one instruction per vector;
+// twice the width halves the instructions of a row that is read from main memory once.
+[[gnu::target("avx2")]] void convert_rgb_colour_avx2(const uint8_t* source, std::size_t count,
+                                                     uint8_t* destination)
+{
+    convert_rgb_colour_body(source, count, destination);
+}
+#endif
+
+// 32-bit pixels in greys: as in colour, and every colour that is not a grey to its grey.
+void convert_rgb_greys(const uint8_t* source, std::size_t count, uint8_t* destination)
+{
     for (std::size_t i = 0; i < count; ++i) {
         Packed_Pixel value;
         std::memcpy(&value, source + 4 * i, 4);
@@ -125,6 +154,69 @@ void convert_indexed(const uint8_t* source, std::size_t count,
         std::memcpy(destination + 4 * i, &table[source[i]], 4);
 }
 
+#if VORTA_VECTOR_UNITS
+#define VORTA_AVX512_VBMI gnu::target("avx512f,avx512bw,avx512vbmi")
+
+// The byte of one plane for each of 64 indexes: `plane` holds the plane's 256 bytes in four
+// registers, `upper` has bit 7 of every index.
+[[VORTA_AVX512_VBMI, gnu::always_inline]] inline __m512i
+look_up_plane(const __m512i* plane, __m512i indexes, __mmask64 upper)
+{
+    return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(plane[0], indexes, plane[1]),
+                                  _mm512_permutex2var_epi8(plane[2], indexes, plane[3]));
+}
+
+// 64 indexes at a time, with the table in registers as three planes of 256 bytes (red, green and
+// blue of every index): no lookup goes to memory, whatever the indexes. A two-register byte
+// permute looks up 64 bytes of one plane by bits 0-6 of the indexes, bit 7 picks the lower or the
+// upper half of the plane, and byte unpacks interleave red, green, blue and 0 into the pixels.
+[[VORTA_AVX512_VBMI]] void convert_indexed_avx512(const uint8_t* source, std::size_t count,
+                                                  const Index_Planes& planes,
+                                                  const std::array<Packed_Pixel, 256>& table,
+                                                  uint8_t* destination)
+{
+    __m512i red[4], green[4], blue[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        red[k] = _mm512_loadu_si512(planes[0].data() + 64 * k);
+        green[k] = _mm512_loadu_si512(planes[1].data() + 64 * k);
+        blue[k] = _mm512_loadu_si512(planes[2].data() + 64 * k);
+    }
+    // The unpacks work within each 128-bit lane: output vector j (pixels 16j to 16j + 15) takes its
+    // lane L (pixels 16j + 4L to 16j + 4L + 3) from bytes 16L + 4j to 16L + 4j + 3 of the looked-up
+    // planes. The indexes are put in that order first.
+    alignas(64) uint8_t order_bytes[64];
+    for (unsigned lane = 0; lane < 4; ++lane)
+        for (unsigned j = 0; j < 4; ++j)
+            for (unsigned q = 0; q < 4; ++q)
+                order_bytes[16 * lane + 4 * j + q] = static_cast<uint8_t>(16 * j + 4 * lane + q);
+    const __m512i order = _mm512_load_si512(order_bytes);
+    const __m512i zero = _mm512_setzero_si512();
+
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        // NOTE: the zero-masked permute, with every byte kept: the plain one starts from an
+        // undefined register, which some compilers take for an uninitialised read.
+        const __m512i indexes =
+            _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_loadu_si512(source + i));
+        const __mmask64 upper = _mm512_movepi8_mask(indexes); // bit 7 of every index
+        const __m512i r = look_up_plane(red, indexes, upper);
+        const __m512i g = look_up_plane(green, indexes, upper);
+        const __m512i b = look_up_plane(blue, indexes, upper);
+        const __m512i rg_low = _mm512_unpacklo_epi8(r, g);
+        const __m512i rg_high = _mm512_unpackhi_epi8(r, g);
+        const __m512i b0_low = _mm512_unpacklo_epi8(b, zero);
+        const __m512i b0_high = _mm512_unpackhi_epi8(b, zero);
+        uint8_t* out = destination + 4 * i;
+        _mm512_storeu_si512(out, _mm512_unpacklo_epi16(rg_low, b0_low));
+        _mm512_storeu_si512(out + 64, _mm512_unpackhi_epi16(rg_low, b0_low));
+        _mm512_storeu_si512(out + 128, _mm512_unpacklo_epi16(rg_high, b0_high));
+        _mm512_storeu_si512(out + 192, _mm512_unpackhi_epi16(rg_high, b0_high));
+    }
+    convert_indexed(source + i, count - i, table, destination + 4 * i);
+}
+#undef VORTA_AVX512_VBMI
+#endif
+
 void convert_bitonal(const uint8_t* source, std::size_t count, uint8_t* destination)
 {
     const std::size_t whole_bytes = count / 8;
@@ -150,6 +242,25 @@ Img::PixelType pixel_type_of(int32_t bit_depth)
 
 } // namespace
 
+Raster_Vector_Unit raster_widest_vector_unit()
+{
+#if VORTA_VECTOR_UNITS
+    // Asks the processor (and whether the system saves the wide registers) once.
+    static const Raster_Vector_Unit widest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512vbmi"))
+            return Raster_Vector_Unit::avx512;
+        if (__builtin_cpu_supports("avx2"))
+            return Raster_Vector_Unit::avx2;
+        return Raster_Vector_Unit::plain;
+    }();
+    return widest;
+#else
+    return Raster_Vector_Unit::plain;
+#endif
+}
+
 int32_t raster_bit_depth(int32_t color_system)
 {
     switch (color_system) {
@@ -165,7 +276,8 @@ int32_t raster_bit_depth(int32_t color_system)
 }
 
 std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, int32_t bit_depth,
-                                                           const Raster_RGB_Table& rgb_table)
+                                                           const Raster_RGB_Table& rgb_table,
+                                                           Raster_Vector_Unit unit)
 {
     // NOTE: the conversion reads as many bytes per pixel as its depth says; an image of another
     // kind (a picture whose colour system changed after its start) is not read at all.
@@ -180,6 +292,7 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
     std::unique_ptr<Raster_Row_Reader> reader(new Raster_Row_Reader);
     reader->m_rows = std::move(rows);
     reader->m_bit_depth = bit_depth;
+    reader->m_unit = std::min(unit, raster_widest_vector_unit());
     if (bit_depth == RASTER_BIT_DEPTH_INDEXED) {
         std::array<Packed_Pixel, 256>& pixels = reader->m_index_pixels;
         for (std::size_t k = 0; k < rgb_table.size(); ++k) {
@@ -190,6 +303,14 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
         // Entry i holds the pixel of index i & 255 first and that of index i >> 8 second: the
         // two indexes in the order a little-endian load of two bytes reads them. Without room for
         // it the pixels convert one at a time.
+        if (reader->m_unit == Raster_Vector_Unit::avx512) {
+            for (std::size_t k = 0; k < rgb_table.size(); ++k) {
+                reader->m_index_planes[0][k] = static_cast<uint8_t>(pixels[k]);
+                reader->m_index_planes[1][k] = static_cast<uint8_t>(pixels[k] >> 8);
+                reader->m_index_planes[2][k] = static_cast<uint8_t>(pixels[k] >> 16);
+            }
+            return reader;
+        }
         reader->m_index_pairs.reset(new (std::nothrow) Index_Pair_Table);
         if (reader->m_index_pairs)
             for (std::size_t pair = 0; pair < reader->m_index_pairs->size(); ++pair)
@@ -212,9 +333,25 @@ bool Raster_Row_Reader::read_row(int32_t bit_depth, bool greys, int32_t, int32_t
         static_cast<std::size_t>(std::clamp<int64_t>(pixel_count, 0, m_rows->rowLength()));
     switch (m_bit_depth) {
     case RASTER_BIT_DEPTH_RGB:
-        convert_rgb(source, count, greys, destination);
+        if (greys) {
+            convert_rgb_greys(source, count, destination);
+            break;
+        }
+#if VORTA_VECTOR_UNITS
+        if (m_unit != Raster_Vector_Unit::plain) {
+            convert_rgb_colour_avx2(source, count, destination);
+            break;
+        }
+#endif
+        convert_rgb_colour(source, count, destination);
         break;
     case RASTER_BIT_DEPTH_INDEXED:
+#if VORTA_VECTOR_UNITS
+        if (m_unit == Raster_Vector_Unit::avx512) {
+            convert_indexed_avx512(source, count, m_index_planes, m_index_pixels, destination);
+            break;
+        }
+#endif
         if (m_index_pairs)
             convert_indexed_pairs(source, count, *m_index_pairs, destination);
         else

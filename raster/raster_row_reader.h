@@ -39,6 +39,19 @@ enum Raster_Bit_Depth : int32_t
 // The bit depth of a colour system's pixels: indexed 8, RGB 24, bitonal 1; 0 for any other.
 int32_t raster_bit_depth(int32_t color_system);
 
+// The vector units the conversions are built for. A reader converts with the widest one the
+// processor has, unless it is opened for a narrower one (the conversions of every unit give the
+// same pixels).
+enum class Raster_Vector_Unit
+{
+    plain,  // what every processor of the platform has
+    avx2,   // 256-bit integer vectors
+    avx512, // 512-bit integer vectors, with byte permutes
+};
+
+// The widest unit this processor has that the conversions are built for.
+Raster_Vector_Unit raster_widest_vector_unit();
+
 class Raster_Row_Reader
 {
 public:
@@ -46,12 +59,16 @@ public:
     using Packed_Pixel = uint32_t;
     // Two converted pixels of two palette indexes, by the indexes' little-endian 16-bit value.
     using Index_Pair_Table = std::array<uint64_t, 65536>;
+    // The red, green and blue bytes of the 256 converted pixels of the palette indexes.
+    using Index_Planes = std::array<std::array<uint8_t, 256>, 3>;
 
     // A reader of every row of `image`, from row 0 and column 0, for pixels of `bit_depth`. Null
     // when there is no image, it cannot be read (invalid), its pixel kind is not of `bit_depth`,
     // or the row provider cannot be made. An indexed reader takes the RGB table as it stands now.
-    static std::unique_ptr<Raster_Row_Reader> open(Img::Image* image, int32_t bit_depth,
-                                                   const Raster_RGB_Table& rgb_table);
+    // `unit` caps the vector unit the conversions use (never wider than the processor has).
+    static std::unique_ptr<Raster_Row_Reader>
+    open(Img::Image* image, int32_t bit_depth, const Raster_RGB_Table& rgb_table,
+         Raster_Vector_Unit unit = raster_widest_vector_unit());
 
     Raster_Row_Reader(const Raster_Row_Reader&) = delete;
     Raster_Row_Reader& operator=(const Raster_Row_Reader&) = delete;
@@ -65,15 +82,20 @@ public:
 
     int64_t rows_left() const { return m_rows ? m_rows->rowsLeft() : 0; }
     int64_t row_length() const { return m_rows ? m_rows->rowLength() : 0; }
+    // The vector unit the conversions use.
+    Raster_Vector_Unit vector_unit() const { return m_unit; }
 
 private:
     Raster_Row_Reader() = default;
 
     std::unique_ptr<Img::RowProvider> m_rows;
     int32_t m_bit_depth = 0;
-    // Indexed pictures: the RGB table packed as converted pixels, one per palette index, and every
-    // pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that pixels
-    // convert two at a time; null when there was no room for it.
+    Raster_Vector_Unit m_unit = Raster_Vector_Unit::plain;
+    // Indexed pictures: the RGB table packed as converted pixels, one per palette index; with
+    // 512-bit vectors, the same as three planes of bytes, which the conversion holds in registers;
+    // else every pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that
+    // pixels convert two at a time, null when there was no room for it.
     std::array<Packed_Pixel, 256> m_index_pixels{};
+    Index_Planes m_index_planes{};
     std::unique_ptr<Index_Pair_Table> m_index_pairs;
 };

@@ -2,7 +2,7 @@
 //  1. swap_black_white exchanges only pure black and pure white;
 //  2. every pixel kind converts as one pixel at a time would (seeded images of odd sizes): 32 bits
 //     with black and white exchanged and, in greys, colours to their grey; 8 bits through the RGB
-//     table; 1 bit set black and clear white;
+//     table; 1 bit set black and clear white; with every vector unit the processor has;
 //  3. rows come from the top, one per call, never more pixels than a row holds, and a reader
 //     refuses an image of another pixel kind than its depth.
 #include <gtest/gtest.h>
@@ -48,6 +48,17 @@ std::vector<Packed> read_all(Raster_Row_Reader& reader, int32_t depth, bool grey
                                     reinterpret_cast<uint8_t*>(pixels.data() + row * width)));
     }
     return pixels;
+}
+
+// The vector units up to the widest this processor has.
+std::vector<Raster_Vector_Unit> units_here()
+{
+    std::vector<Raster_Vector_Unit> units;
+    for (Raster_Vector_Unit unit :
+         {Raster_Vector_Unit::plain, Raster_Vector_Unit::avx2, Raster_Vector_Unit::avx512})
+        if (unit <= raster_widest_vector_unit())
+            units.push_back(unit);
+    return units;
 }
 
 TEST(SwapBlackWhiteTest, OnlyPureBlackAndWhite)
@@ -153,9 +164,9 @@ TEST(RasterRowReaderTest, BitonalRowsSetBitIsBlack)
 // Every kind against a pixel-at-a-time reference, over seeded images of odd sizes.
 TEST(RasterRowReaderTest, MatchesOnePixelAtATime)
 {
-    // Widths of 64 and more reach the conversions that go in blocks of pixels, with a rest.
-    const int64_t sizes[][2] = {{1, 1},  {1, 2},  {7, 1},   {3, 3},  {11, 13},
-                                {17, 5}, {64, 2}, {129, 3}, {203, 2}};
+    // Widths of 16 and 64 and more reach the conversions that go in blocks of pixels, with a rest.
+    const int64_t sizes[][2] = {{1, 1},  {1, 2},  {7, 1},  {3, 3},   {11, 13}, {16, 2},
+                                {17, 5}, {33, 3}, {64, 2}, {129, 3}, {203, 2}};
     Raster_RGB_Table table{};
     for (int k = 0; k < 256; ++k)
         table[static_cast<std::size_t>(k)] = Raster_RGB{(k * 13) & 0xFF, (k * 29) & 0xFF, k};
@@ -200,10 +211,15 @@ TEST(RasterRowReaderTest, MatchesOnePixelAtATime)
                         }
                     }
                 }
-                std::unique_ptr<Raster_Row_Reader> reader =
-                    Raster_Row_Reader::open(&source.image, depth, table);
-                ASSERT_TRUE(reader);
-                EXPECT_EQ(read_all(*reader, depth, greys, size[0], size[1]), expected);
+                // Every vector unit this processor has gives the same pixels.
+                for (Raster_Vector_Unit unit : units_here()) {
+                    SCOPED_TRACE(testing::Message() << "unit " << static_cast<int>(unit));
+                    std::unique_ptr<Raster_Row_Reader> reader =
+                        Raster_Row_Reader::open(&source.image, depth, table, unit);
+                    ASSERT_TRUE(reader);
+                    EXPECT_EQ(reader->vector_unit(), unit);
+                    EXPECT_EQ(read_all(*reader, depth, greys, size[0], size[1]), expected);
+                }
             }
         }
     }

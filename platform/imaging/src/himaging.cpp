@@ -73,20 +73,23 @@ private:
     pid_t pid_ = 0;
 };
 
-// What the kernel's page map says of the pages first to last (page numbers of the address space):
+// What the kernel says of the pages first to last (page numbers of the address space):
 // `untouched` only when none of them is present or swapped out (a private anonymous page in that
 // state was never written, or was given back, and reads as zero); `writtenEnd` is the page after
 // the run of written pages that starts at `first` (first itself when that page is untouched). When
 // all of first to last were written, the run is followed ahead, up to `limit` (the mapping's last
-// page), within one more read of the page map. Any doubt (the page map cannot be read) gives
-// neither.
+// page), within one more look. Any doubt (the kernel cannot be asked) gives neither.
+//
+// NOTE: residency (mincore) is asked first, as it costs a fraction of a page-map read per page: a
+// resident page is present. Only pages that are not resident are looked up in the page map, which
+// also tells a page swapped out (written, and not to be read as zero) from an untouched one.
 struct PageState
 {
     bool untouched = false;
     uint64_t writtenEnd = 0;
 };
 
-PageState pageState(uint64_t first, uint64_t last, uint64_t limit) noexcept
+PageState pageState(uint64_t first, uint64_t last, uint64_t limit, uint64_t pageSize) noexcept
 {
     PageState state;
     state.writtenEnd = first;
@@ -97,10 +100,10 @@ PageState pageState(uint64_t first, uint64_t last, uint64_t limit) noexcept
     }
     constexpr uint64_t kPresent = uint64_t{1} << 63;
     constexpr uint64_t kSwapped = uint64_t{1} << 62;
-    // One read of the page map costs a system call: 512 entries (4 KiB, the pages of 2 MiB) per
-    // read ahead.
+    // One look costs a system call or two: 512 pages (2 MiB of 4 KiB pages) per look ahead.
     constexpr uint64_t kAhead = 512;
-    uint64_t entries[kAhead]; // one 64-bit entry per page
+    unsigned char resident[kAhead]; // bit 0 of each: the page is resident
+    uint64_t entries[kAhead];       // one 64-bit page-map entry per page
     bool anyWritten = false;
     bool runOpen = true; // every page from first up to here was written
     uint64_t page = first;
@@ -110,9 +113,16 @@ PageState pageState(uint64_t first, uint64_t last, uint64_t limit) noexcept
         const uint64_t stop =
             page <= last ? std::min(last, page + 63) : std::min(limit, last + kAhead);
         const uint64_t n = stop - page + 1;
+        bool allResident =
+            mincore(reinterpret_cast<void*>(page * pageSize), n * pageSize, resident) == 0;
+        for (uint64_t i = 0; allResident && i < n; ++i) {
+            allResident = (resident[i] & 1u) != 0;
+        }
         const ssize_t want = static_cast<ssize_t>(n * sizeof(uint64_t));
-        if (pread(fd, entries, static_cast<std::size_t>(want),
-                  static_cast<off_t>(page * sizeof(uint64_t))) != want) {
+        if (allResident) {
+            std::fill_n(entries, n, kPresent);
+        } else if (pread(fd, entries, static_cast<std::size_t>(want),
+                         static_cast<off_t>(page * sizeof(uint64_t))) != want) {
             // The run found so far stands; whether the row's pages are untouched is not known.
             state.untouched = false;
             return state;
@@ -358,7 +368,7 @@ const uint8_t* Image::readable(uint64_t r, uint64_t offset, std::size_t bytes) c
         return p;
     }
     const uint64_t limit = (reinterpret_cast<uintptr_t>(pixels_) + mappedBytes_ - 1) / pageSize;
-    const PageState state = pageState(first, last, limit);
+    const PageState state = pageState(first, last, limit, pageSize);
     if (state.writtenEnd > first) {
         writtenFirst_ = first;
         writtenEnd_ = state.writtenEnd;
