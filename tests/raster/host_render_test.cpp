@@ -129,6 +129,26 @@ double segment_distance(const HT_DCI_Point& a, const HT_DCI_Point& b, double x, 
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
+// Over the window 0..40 x 0..40: every pixel centre inside or on the triangle is filled; every
+// filled pixel lies within half a pixel (rounded to the raster) of the triangle.
+void expect_reference_fill(const HT_DCI_Point* t,
+                           const std::set<std::pair<int32_t, int32_t>>& filled)
+{
+    for (int32_t y = 0; y <= 40; ++y) {
+        for (int32_t x = 0; x <= 40; ++x) {
+            const bool is_filled = filled.count({x, y}) != 0;
+            if (inside_or_on(t, x, y)) {
+                EXPECT_TRUE(is_filled) << x << "," << y;
+            } else if (is_filled) {
+                const double distance = std::min({segment_distance(t[0], t[1], x, y),
+                                                  segment_distance(t[1], t[2], x, y),
+                                                  segment_distance(t[2], t[0], x, y)});
+                EXPECT_LT(distance, 1.0) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(HostRenderTest, FillMatchesTheReferenceOnRandomTriangles)
 {
     std::mt19937 random(20240611);
@@ -148,21 +168,7 @@ TEST(HostRenderTest, FillMatchesTheReferenceOnRandomTriangles)
         // Every dot once, inside the window.
         std::set<std::pair<int32_t, int32_t>> filled = dot_set();
         ASSERT_EQ(filled.size(), dots().size());
-        // Every pixel centre inside or on the triangle is filled; every filled pixel lies within
-        // half a pixel (rounded to the raster) of the triangle.
-        for (int32_t y = 0; y <= 40; ++y) {
-            for (int32_t x = 0; x <= 40; ++x) {
-                const bool is_filled = filled.count({x, y}) != 0;
-                if (inside_or_on(t, x, y)) {
-                    EXPECT_TRUE(is_filled) << x << "," << y;
-                } else if (is_filled) {
-                    const double distance = std::min({segment_distance(t[0], t[1], x, y),
-                                                      segment_distance(t[1], t[2], x, y),
-                                                      segment_distance(t[2], t[0], x, y)});
-                    EXPECT_LT(distance, 1.0) << x << "," << y;
-                }
-            }
-        }
+        expect_reference_fill(t, filled);
         for (const auto& [x, y] : filled) {
             EXPECT_GE(x, 0);
             EXPECT_LE(x, 40);
@@ -170,6 +176,34 @@ TEST(HostRenderTest, FillMatchesTheReferenceOnRandomTriangles)
             EXPECT_LE(y, 40);
         }
     }
+}
+
+// Triangles whose corners lie far outside the window, on both sides of 2^29 (where the edge
+// arithmetic leaves 64 bits), with edges through it: the same reference holds.
+TEST(HostRenderTest, FillMatchesTheReferenceWithFarCorners)
+{
+    std::mt19937 random(20261217);
+    const int32_t kFar[] = {(1 << 29) - 3, (1 << 29) + 5, 1 << 30, 2'000'000'000};
+    std::uniform_int_distribution<int32_t> near(-5, 45);
+    int drawn = 0;
+    for (int n = 0; n < 200; ++n) {
+        const int32_t far = kFar[n % 4];
+        HT_DCI_Point t[3] = {{near(random), near(random), 0},
+                             {(n & 1) ? far : -far, near(random), 0},
+                             {near(random), (n & 2) ? far : -far, 0}};
+        if (edge_function(t[0], t[1], t[2].x, t[2].y) == 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "(" << t[0].x << "," << t[0].y << ") (" << t[1].x << ","
+                                        << t[1].y << ") (" << t[2].x << "," << t[2].y << ")");
+        Recording_Renderer renderer(40, 40);
+        HT_Rendition rendition;
+        HD_Fill_2DI_Polygon(&renderer, &rendition, 3, t, 1, 1, false, false);
+        const std::set<std::pair<int32_t, int32_t>> filled = dot_set();
+        ASSERT_EQ(filled.size(), dots().size());
+        drawn += filled.empty() ? 0 : 1;
+        expect_reference_fill(t, filled);
+    }
+    EXPECT_GT(drawn, 100); // most of them reach into the window
 }
 
 TEST(HostRenderTest, FillRulesAndPointSteps)

@@ -57,30 +57,28 @@ void draw_runs(std::vector<Interval>& runs, int64_t low, int64_t high, int64_t y
 }
 
 // floor(numerator / denominator) for a positive denominator.
-Wide_Int floor_div(Wide_Int numerator, Wide_Int denominator)
+template <class Int> Int floor_div(Int numerator, Int denominator)
 {
-    Wide_Int quotient = numerator / denominator;
+    Int quotient = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0)
         --quotient;
     return quotient;
 }
 
-// The pixels of the edge a-b (not horizontal) in row y, as a line is rasterised: a steep edge (at
-// least as tall as wide) has one pixel per row, the column nearest to it; a flat edge has one pixel
-// per column, in the row nearest to it, so a row holds the columns whose nearest row it is. Empty
-// (first > last) when the edge has no pixel in the row; columns outside [left, right] are not
-// looked at. Exact integer arithmetic.
-Interval edge_pixels(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, int64_t left,
-                     int64_t right)
+// edge_pixels below, in integers of type Int, which must hold 2 (|x| |dy| + |y| |dx|) + |dy| for
+// every coordinate involved.
+template <class Int>
+Interval edge_pixels_in(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, int64_t left,
+                        int64_t right)
 {
-    const Wide_Int dx = Wide_Int{b.x} - a.x;
-    const Wide_Int dy = Wide_Int{b.y} - a.y;
-    const Wide_Int adx = dx < 0 ? -dx : dx;
-    const Wide_Int ady = dy < 0 ? -dy : dy;
+    const Int dx = Int{b.x} - a.x;
+    const Int dy = Int{b.y} - a.y;
+    const Int adx = dx < 0 ? -dx : dx;
+    const Int ady = dy < 0 ? -dy : dy;
     if (adx <= ady) {
         // x(y) rounded half up: floor((2 (a.x dy + (y - a.y) dx) + dy) / (2 dy)), dy made positive.
-        Wide_Int numerator = 2 * (Wide_Int{a.x} * dy + (Wide_Int{y} - a.y) * dx) + dy;
-        Wide_Int denominator = 2 * dy;
+        Int numerator = 2 * (Int{a.x} * dy + (Int{y} - a.y) * dx) + dy;
+        Int denominator = 2 * dy;
         if (denominator < 0)
             numerator = -numerator, denominator = -denominator;
         const int64_t x = static_cast<int64_t>(floor_div(numerator, denominator));
@@ -88,8 +86,8 @@ Interval edge_pixels(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, in
     }
     // Columns x of the edge whose nearest row floor(y(x) + 1/2) is y.
     auto nearest_row = [&](int64_t x) {
-        Wide_Int numerator = 2 * (Wide_Int{a.y} * dx + (Wide_Int{x} - a.x) * dy) + dx;
-        Wide_Int denominator = 2 * dx;
+        Int numerator = 2 * (Int{a.y} * dx + (Int{x} - a.x) * dy) + dx;
+        Int denominator = 2 * dx;
         if (denominator < 0)
             numerator = -numerator, denominator = -denominator;
         return floor_div(numerator, denominator);
@@ -112,6 +110,23 @@ Interval edge_pixels(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, in
             run.last = x;
     }
     return run;
+}
+
+// The pixels of the edge a-b (not horizontal) in row y, as a line is rasterised: a steep edge (at
+// least as tall as wide) has one pixel per row, the column nearest to it; a flat edge has one pixel
+// per column, in the row nearest to it, so a row holds the columns whose nearest row it is. Empty
+// (first > last) when the edge has no pixel in the row; columns outside [left, right] are not
+// looked at. Exact integer arithmetic: in 64 bits while every coordinate is below 2^29 in size
+// (products below 2^60), else in 128.
+Interval edge_pixels(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t y, int64_t left,
+                     int64_t right)
+{
+    constexpr int64_t kNarrow = int64_t{1} << 29;
+    auto narrow = [](int64_t v) { return v > -kNarrow && v < kNarrow; };
+    if (narrow(a.x) && narrow(a.y) && narrow(b.x) && narrow(b.y) && narrow(y) && narrow(left) &&
+        narrow(right))
+        return edge_pixels_in<int64_t>(a, b, y, left, right);
+    return edge_pixels_in<Wide_Int>(a, b, y, left, right);
 }
 
 // True when every point lies on one line (a single point included).
