@@ -12,9 +12,10 @@
 // pages that were never written cost no memory and a blank image of a whole large sheet (several
 // gigabytes) is cheap until it is drawn on. Clearing to a zero fill value gives the pages back to
 // the kernel. Reading must not undo this: some kernels commit a private page on its first read, not
-// only on its first write. So the read side (`row`, `RowProvider`) asks the kernel's page map
-// whether a row's pages were ever written and serves rows that were not from one shared zero row of
-// the image; when the page map cannot be read, rows are read from the mapping as they stand. Sizes
+// only on its first write. So the read side (`row`, `RowProvider`) asks the kernel whether a row's
+// pages were ever written (residency first, the page map for pages that are not resident) and
+// serves rows that were not from one shared zero row of the image; when the page map cannot be
+// read, rows are read from the mapping as they stand. Sizes
 // and offsets are 64-bit throughout.
 //
 // Ownership rule: an image owns its pixels; an `ImageContext` (writes) and a `RowProvider` (reads)
@@ -367,7 +368,7 @@ private:
     mutable uint8_t* zeroRow_ = nullptr;
     mutable bool zeroRowTried_ = false;
     // Pages (numbers of the address space) from writtenFirst_ up to, not including, writtenEnd_
-    // that the page map showed written, so that reading a drawn image asks the kernel once per
+    // that the kernel showed written, so that reading a drawn image asks the kernel once per
     // run of pages rather than once per row. Written pages stay written until clear() gives them
     // back, which empties the run.
     mutable uint64_t writtenFirst_ = 0;
