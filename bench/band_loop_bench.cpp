@@ -101,9 +101,7 @@ void band_loop(benchmark::State& state, const Band_Case& c)
     // band image itself is the memcpy's source; for indexed and bitonal the memcpy's source is a
     // mapping of the RGB size written first, and the band image is filled after it is gone.
     auto memcpy_baseline = [&](const uint8_t* source, std::size_t stride) {
-        const double start = now_seconds();
-        copy_rows(source, stride, rgb_row_bytes, rows, pair.get());
-        return now_seconds() - start;
+        return seconds_of([&] { copy_rows(source, stride, rgb_row_bytes, rows, pair.get()); });
     };
 
     std::vector<double> driver, baseline, ratios;

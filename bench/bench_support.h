@@ -43,6 +43,14 @@ inline double now_seconds()
         .count();
 }
 
+// The seconds `pass` takes.
+template <class Pass> double seconds_of(Pass&& pass)
+{
+    const double start = now_seconds();
+    pass();
+    return now_seconds() - start;
+}
+
 // The median of the values (the mean of the middle two for an even count); 0 for none.
 double median(std::vector<double> values);
 

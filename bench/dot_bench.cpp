@@ -117,12 +117,8 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
     const long queries = device->cancel_query_output()->cancel_queries() - queries_before;
     std::vector<double> driver_ns, store_ns, ratios;
     for (auto _ : state) {
-        double start = now_seconds();
-        driver_pass();
-        const double driver_seconds = now_seconds() - start;
-        start = now_seconds();
-        store_pass();
-        const double store_seconds = now_seconds() - start;
+        const double driver_seconds = seconds_of(driver_pass);
+        const double store_seconds = seconds_of(store_pass);
         state.SetIterationTime(driver_seconds);
         driver_ns.push_back(driver_seconds * 1e9 / kDots);
         store_ns.push_back(store_seconds * 1e9 / kDots);

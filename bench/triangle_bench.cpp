@@ -188,12 +188,8 @@ void triangle_fill(benchmark::State& state, const Triangle_Case& c)
     pixman_pass();
     std::vector<double> device_rates, pixman_rates, ratios;
     for (auto _ : state) {
-        double start = now_seconds();
-        device_pass();
-        const double device_seconds = now_seconds() - start;
-        start = now_seconds();
-        pixman_pass();
-        const double pixman_seconds = now_seconds() - start;
+        const double device_seconds = seconds_of(device_pass);
+        const double pixman_seconds = seconds_of(pixman_pass);
         state.SetIterationTime(device_seconds);
         device_rates.push_back(static_cast<double>(device_pixels) / device_seconds);
         pixman_rates.push_back(static_cast<double>(pixman_pixel_count) / pixman_seconds);

@@ -157,6 +157,20 @@ void convert_indexed(const uint8_t* source, std::size_t count,
 #if VORTA_VECTOR_UNITS
 #define VORTA_AVX512_VBMI gnu::target("avx512f,avx512bw,avx512vbmi")
 
+// The unpacks work within each 128-bit lane: output vector j (pixels 16j to 16j + 15) takes its
+// lane L (pixels 16j + 4L to 16j + 4L + 3) from bytes 16L + 4j to 16L + 4j + 3 of the looked-up
+// planes. The indexes are put in that order first: byte 16L + 4j + q takes index 16j + 4L + q.
+constexpr std::array<uint8_t, 64> make_unpack_order()
+{
+    std::array<uint8_t, 64> order{};
+    for (unsigned lane = 0; lane < 4; ++lane)
+        for (unsigned j = 0; j < 4; ++j)
+            for (unsigned q = 0; q < 4; ++q)
+                order[16 * lane + 4 * j + q] = static_cast<uint8_t>(16 * j + 4 * lane + q);
+    return order;
+}
+alignas(64) constexpr std::array<uint8_t, 64> kUnpackOrder = make_unpack_order();
+
 // The byte of one plane for each of 64 indexes: `plane` holds the plane's 256 bytes in four
 // registers, `upper` has bit 7 of every index.
 [[VORTA_AVX512_VBMI, gnu::always_inline]] inline __m512i
@@ -181,15 +195,7 @@ look_up_plane(const __m512i* plane, __m512i indexes, __mmask64 upper)
         green[k] = _mm512_loadu_si512(planes[1].data() + 64 * k);
         blue[k] = _mm512_loadu_si512(planes[2].data() + 64 * k);
     }
-    // The unpacks work within each 128-bit lane: output vector j (pixels 16j to 16j + 15) takes its
-    // lane L (pixels 16j + 4L to 16j + 4L + 3) from bytes 16L + 4j to 16L + 4j + 3 of the looked-up
-    // planes. The indexes are put in that order first.
-    alignas(64) uint8_t order_bytes[64];
-    for (unsigned lane = 0; lane < 4; ++lane)
-        for (unsigned j = 0; j < 4; ++j)
-            for (unsigned q = 0; q < 4; ++q)
-                order_bytes[16 * lane + 4 * j + q] = static_cast<uint8_t>(16 * j + 4 * lane + q);
-    const __m512i order = _mm512_load_si512(order_bytes);
+    const __m512i order = _mm512_load_si512(kUnpackOrder.data());
     const __m512i zero = _mm512_setzero_si512();
 
     std::size_t i = 0;

@@ -119,16 +119,14 @@ PageState pageState(uint64_t first, uint64_t last, uint64_t limit, uint64_t page
             allResident = (resident[i] & 1u) != 0;
         }
         const ssize_t want = static_cast<ssize_t>(n * sizeof(uint64_t));
-        if (allResident) {
-            std::fill_n(entries, n, kPresent);
-        } else if (pread(fd, entries, static_cast<std::size_t>(want),
-                         static_cast<off_t>(page * sizeof(uint64_t))) != want) {
+        if (!allResident && pread(fd, entries, static_cast<std::size_t>(want),
+                                  static_cast<off_t>(page * sizeof(uint64_t))) != want) {
             // The run found so far stands; whether the row's pages are untouched is not known.
             state.untouched = false;
             return state;
         }
         for (uint64_t i = 0; i < n; ++i) {
-            const bool written = (entries[i] & (kPresent | kSwapped)) != 0;
+            const bool written = allResident || (entries[i] & (kPresent | kSwapped)) != 0;
             if (page + i <= last) {
                 anyWritten = anyWritten || written;
             }
