@@ -10,6 +10,7 @@
 # Everything a host of one key needs is staged under stage/<key>/ the way a host installs it:
 #   stage/<key>/                 host executable (harness, test programs) and host libraries
 #   stage/<key>/drv/             the maker's modules (X_RBM7C4.DLL, ...)
+#   stage/<key>/system32/        the machine's system folder (GetSystemDirectoryW): color.dll
 #   stage/<key>/modules/         the driver modules (*.hdi); for 11 and later the resource module
 #                                and model file in the language sub-folder modules/<lang>/, for 9
 #                                and 10 beside the driver module.
@@ -160,7 +161,7 @@ const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
     add_library(${name} MODULE ${_gen})
     # Object libraries pass their objects only to the targets that link them directly.
     target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
-                          vorta_hdi_exports vorta_definitions vorta_print_tables)
+                          vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster)
     vorta_key_definitions(${name} PRIVATE ${key})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"

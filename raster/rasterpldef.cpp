@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "custom_settings_dialog.h"
 #include "hcreg.h"
 #include "host_error.h"
 #include "language.h"
@@ -302,9 +303,29 @@ bool HT_RASTER_Plotter_Definition::Custom_Config_UI_Available()
 
 bool HT_RASTER_Plotter_Definition::CustomConfigure(HWND parent)
 {
-    // The custom properties dialog is not part of this module yet: it cannot be created, which the
-    // host sees as a dialog that did not end with OK.
-    return false;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    // The host's window, wrapped for the dialog's lifetime and given back untouched on every path
+    // (the framework never destroys a window it only attached).
+    struct Host_Window
+    {
+        CWnd window;
+        bool attached = false;
+        ~Host_Window()
+        {
+            if (attached)
+                window.Detach();
+        }
+    } host;
+    host.attached = parent != nullptr && host.window.Attach(parent);
+    INT_PTR result = IDCANCEL;
+    {
+        // The dialog holds a counted reference to this definition, as the host does: it must hold
+        // the definition through one itself.
+        CDlgCustomSettings dialog(HT_Smart_Pointer<HT_RASTER_Plotter_Definition>(this),
+                                  host.attached ? &host.window : nullptr);
+        result = dialog.DoModal();
+    }
+    return result == IDOK;
 }
 
 bool HT_RASTER_Plotter_Definition::get_driver_hints_helpfile(HT_String& file, HT_String& topic)

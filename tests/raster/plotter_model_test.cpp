@@ -684,12 +684,33 @@ TEST_F(PlotterModelTest, EveryAllocationFailureIsCleanlyReported)
     EXPECT_TRUE(completed);
 }
 
-TEST_F(PlotterModelTest, CustomConfigureWithoutDialogReportsNoOK)
+TEST_F(PlotterModelTest, CustomConfigureRunsTheDialogOfTheModule)
 {
+    // The loaded module's own dialog: Cancel reports no OK and changes nothing; OK with gamma row 0
+    // ("1.8") chosen writes the current resolution's gamma item.
     Installed_Driver driver;
     ASSERT_TRUE(driver.ready());
-    auto definition = driver.definition();
-    EXPECT_FALSE(definition->CustomConfigure(nullptr));
+    Temp_Folder temp;
+    vorta_win::set_temp_path(wide(temp.path().string()));
+    auto definition = driver.loaded_definition();
+    auto gamma = [&] {
+        std::int32_t value = -1;
+        auto items = definition->get_plotter_configuration()->get_custom_configuration();
+        items->find(u"GammaMode_360")->get_long_value(value);
+        return value;
+    };
+    ASSERT_EQ(gamma(), 1);
+    for (int button : {IDCANCEL, IDOK}) {
+        vorta_win::set_modal_dialog_hook([button](HWND dialog) {
+            EXPECT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, 1012), 0));
+            EXPECT_TRUE(vorta_win::click_button(GetDlgItem(dialog, button)));
+        });
+        EXPECT_EQ(definition->CustomConfigure(nullptr), button == IDOK);
+        vorta_win::set_modal_dialog_hook(nullptr);
+        EXPECT_EQ(gamma(), button == IDOK ? 0 : 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "vortaPLW8800.rz_"));
+    vorta_win::set_temp_path(u"");
 }
 
 } // namespace

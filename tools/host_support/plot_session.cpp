@@ -111,10 +111,13 @@ bool Plot_Session::apply(const Plot_Options& options)
     m_color_system = rcm->get_entry(entry)->get_color_system();
     m_resolution = rcm_config.get_x_resolution();
 
-    // Where the printer data go: the port's file, and the folder for the copy spool.
-    HT_Plotter_IO_Configuration io(*configuration->get_io_configuration());
-    io.set_port(options.output);
-    configuration->set_io_configuration(&io);
+    // Where the printer data go: the port's file (the model file's port while none is given), and
+    // the folder for the copy spool.
+    if (!options.output.empty()) {
+        HT_Plotter_IO_Configuration io(*configuration->get_io_configuration());
+        io.set_port(options.output);
+        configuration->set_io_configuration(&io);
+    }
     if (!options.spool_folder.empty())
         m_definition->get_shoebox()->get_output_item()->set_plot_to_file_name(options.spool_folder.c_str());
     return true;

@@ -18,7 +18,7 @@ struct Plot_Options {
     std::string color;             // "rgb", "indexed", "greys" or "mono"
     int dpi = 0;                   // 360 or 720
     int copies = 0;
-    std::u16string output;         // the file the plotter's port writes to
+    std::u16string output;         // the file the plotter's port writes to (empty: the model file's)
     std::u16string spool_folder;   // the plot-to-file name: a folder, where copies are spooled
     std::u16string document = u"sample.dwg";
 };

@@ -1,10 +1,16 @@
 // The host harness: a small host program that loads a driver module the way the CAD host does and
-// shows what the host would show of it, or plots with it.
+// shows what the host would show of it, plots with it, or runs its custom properties dialog.
 //
 //   vorta_host describe [--module NAME|PATH] [--language CODE]
-//   vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME] [--source P0..P9]
-//                   [--color rgb|indexed|greys|mono] [--dpi 360|720] [--copies N] [--picture FILE]
-//                   [--document NAME] [--cancel-after N] [--quiet]
+//   vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME]
+//                   [--source P0..P9] [--color rgb|indexed|greys|mono] [--dpi 360|720]
+//                   [--copies N] [--picture FILE] [--document NAME] [--cancel-after N]
+//                   [--temp-folder DIR] [--quiet]
+//   vorta_host configure --script FILE [--module NAME|PATH] [--language CODE] [--media NAME]
+//                        [--source P0..P9] [--color rgb|indexed|greys|mono] [--dpi 360|720]
+//                        [--temp-folder DIR] [--quiet]
+//                        [--then-plot FILE [--copies N] [--picture FILE] [--document NAME]
+//                         [--cancel-after N]]
 //
 // NAME is a deliverable staged in this host's modules folder (default: this build's English
 // deliverable); PATH is a driver module file. CODE is the host's user-interface language, the
@@ -12,6 +18,17 @@
 // test chart (or a PNG or binary PPM picture) through the driver's raster device and writes the
 // printer data that the band renderer produces to FILE; further copies are spooled beside it.
 // --cancel-after cancels the plot once the driver has asked that many times whether it was.
+// --temp-folder sets the user's temporary folder that the host reports (GetTempPathW), where the
+// driver keeps its advanced definitions.
+//
+// `configure` builds the configuration as `plot` does, prints its custom data items, runs the
+// driver's custom properties dialog (CustomConfigure) with a main window of the host as the parent
+// while the dialog script FILE (tools/host_support/dialog_script.h) plays the user, and prints the
+// items afterwards, what changed, whether the dialog ended with OK, and the message boxes and file
+// dialogs shown.
+// --then-plot then plots with the changed configuration of the same plotter definition, as `plot
+// --out FILE` does. A fault of the script (named by its line) dismisses the dialogs with Escape,
+// plots nothing and ends the harness with status 1.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +36,18 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commctrl.h"
+#include "custom_items.h"
+#include "dialog_script.h"
+#include "dialog_script_player.h"
 #include "driver_module.h"
 #include "host_test.h"
 #include "plot_session.h"
-#include "test_chart.h"
 #include "plotcfg.h"
 #include "pmutil.h"
+#include "test_chart.h"
 #include "win_test.h"
 
 namespace {
@@ -49,18 +70,32 @@ struct Options
     std::string picture;
     long cancel_after = -1;
     bool quiet = false;
+    std::u16string temp_folder; // empty: the user's own
+    std::string script;         // configure: the dialog script
+    std::u16string then_plot;   // configure: the file to plot to afterwards
 };
 
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: vorta_host describe [--module NAME|PATH] [--language CODE]\n"
-                 "       vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME]\n"
-                 "                       [--source P0..P9] [--color rgb|indexed|greys|mono] [--dpi 360|720]\n"
-                 "                       [--copies N] [--picture FILE] [--document NAME] [--cancel-after N]\n"
-                 "                       [--quiet]\n"
-                 "  NAME: a deliverable in this host's modules folder (default %s)\n",
-                 VORTA_DEFAULT_DELIVERABLE);
+    std::fprintf(
+        stderr,
+        "usage: vorta_host describe [--module NAME|PATH] [--language CODE]\n"
+        "       vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME]\n"
+        "                       [--source P0..P9] [--color rgb|indexed|greys|mono]\n"
+        "                       [--dpi 360|720] [--copies N] [--picture FILE] [--document NAME]\n"
+        "                       [--cancel-after N] [--temp-folder DIR] [--quiet]\n"
+        "       vorta_host configure --script FILE [--module NAME|PATH] [--language CODE]\n"
+        "                       [--media NAME] [--source P0..P9] [--color rgb|indexed|greys|mono]\n"
+        "                       [--dpi 360|720] [--temp-folder DIR] [--quiet]\n"
+        "                       [--then-plot FILE [--copies N] [--picture FILE] [--document NAME]\n"
+        "                        [--cancel-after N]]\n"
+        "  NAME: a deliverable in this host's modules folder (default %s)\n"
+        "  configure runs the custom properties dialog with FILE playing the user, one action\n"
+        "  a line (ID: a control id of the open dialog; a line starting with # is a comment):\n"
+        "    click ID | check ID 0|1 | select ID TEXT | type ID TEXT | keys ID TEXT\n"
+        "    slider ID POS | key ID LEFT|RIGHT|UP|DOWN|PAGEUP|PAGEDOWN|HOME|END | wheel ID N\n"
+        "    answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n",
+        VORTA_DEFAULT_DELIVERABLE);
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -100,12 +135,25 @@ bool parse(int argc, char** argv, Options& options)
             options.plot.document = value;
         else if (arg == "--cancel-after")
             options.cancel_after = std::atol(text.c_str());
+        else if (arg == "--temp-folder")
+            options.temp_folder = value;
+        else if (arg == "--script")
+            options.script = text;
+        else if (arg == "--then-plot")
+            options.then_plot = value;
         else
             return false;
     }
     if (options.command == "plot")
-        return !options.plot.output.empty();
-    return options.command == "describe";
+        return !options.plot.output.empty() && options.script.empty() && options.then_plot.empty();
+    if (options.command == "configure") {
+        // The plot of `configure` writes to the --then-plot file.
+        if (options.script.empty() || !options.plot.output.empty())
+            return false;
+        options.plot.output = options.then_plot;
+        return true;
+    }
+    return options.command == "describe" && options.script.empty() && options.then_plot.empty();
 }
 
 std::u16string module_path(const std::u16string& module)
@@ -212,12 +260,8 @@ void describe(HT_Plotter_Definition& definition, const std::u16string& model_fil
     std::printf("  custom data items (%d):\n", custom->count());
     for (int i = 0; i < custom->count(); ++i) {
         HT_Smart_Pointer<HT_Custom_Config_Item> item = custom->item(i);
-        int32_t value = 0;
-        bool flag = false;
-        std::string text = item->get_long_value(value)     ? std::to_string(value)
-                           : item->get_boolean_value(flag) ? (flag ? "true" : "false")
-                                                           : "?";
-        std::printf("    %-32s %-10s%s\n", utf8(item->get_key()).c_str(), text.c_str(),
+        std::printf("    %-32s %-10s%s\n", utf8(item->get_key()).c_str(),
+                    custom_value_text(*item).c_str(),
                     custom_caps->find(item->get_key().str()) ? "" : "  (no capability)");
     }
 }
@@ -301,28 +345,37 @@ private:
     int m_last_percent = -1;
 };
 
-int plot_command(Driver_Module& module, const Options& options)
+// The session options of the command line: copies are spooled in the folder of the output file
+// (the plot-to-file name names only it).
+Plot_Options session_options(const Options& options)
 {
     Plot_Options plot = options.plot;
-    // Copies are spooled in the folder of the output file (the plot-to-file name names only it).
+    if (plot.output.empty())
+        return plot;
     std::u16string folder = plot.output;
     size_t slash = folder.find_last_of(u"/\\");
     folder = slash == std::u16string::npos ? std::u16string(u"./") : folder.substr(0, slash + 1);
     plot.spool_folder = folder;
+    return plot;
+}
 
-    Plot_Session session(module, plot);
-    if (!session.ok()) {
-        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
-        return 1;
+// The picture to plot instead of the test chart, when one is named.
+bool load_picture(const Options& options, Chart_Picture& picture)
+{
+    if (options.picture.empty())
+        return true;
+    std::string error;
+    if (!read_picture(options.picture, picture, error)) {
+        std::fprintf(stderr, "vorta_host: %s\n", error.c_str());
+        return false;
     }
-    Chart_Picture picture;
-    if (!options.picture.empty()) {
-        std::string error;
-        if (!read_picture(options.picture, picture, error)) {
-            std::fprintf(stderr, "vorta_host: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    return true;
+}
+
+// One plot through the session's definition as it is configured now: the device, the picture and
+// its end, which sends the printer data.
+int plot_session(Plot_Session& session, const Options& options, const Chart_Picture& picture)
+{
     if (options.cancel_after >= 0)
         session.cancel_control().cancel_after_queries(options.cancel_after);
 
@@ -349,13 +402,171 @@ int plot_command(Driver_Module& module, const Options& options)
 
     HT_Plotter_IO& control = session.cancel_control();
     if (!options.quiet) {
-        std::fprintf(stderr, "vorta_host: printer data written to %s\n", utf8(plot.output.c_str()).c_str());
+        std::fprintf(stderr, "vorta_host: printer data written to %s\n",
+                     utf8(options.plot.output.c_str()).c_str());
         if (control.status(HT_Plotter_IO::STATUS_CANCELLED))
             std::fprintf(stderr, "vorta_host: the plot was cancelled\n");
         if (control.short_write_reports())
             std::fprintf(stderr, "vorta_host: the driver reported %d short writes\n", control.short_write_reports());
     }
     return 0;
+}
+
+int plot_command(Driver_Module& module, const Options& options)
+{
+    Plot_Session session(module, session_options(options));
+    if (!session.ok()) {
+        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
+        return 1;
+    }
+    Chart_Picture picture;
+    if (!load_picture(options, picture))
+        return 1;
+    return plot_session(session, options, picture);
+}
+
+// The host's main window, the parent of the dialogs that the host opens; gone with the object.
+class Host_Window
+{
+public:
+    Host_Window()
+        : m_window(CreateWindowExW(0, u"Static", u"VORTA host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                   0, 1280, 960, nullptr, nullptr, nullptr, nullptr))
+    {
+    }
+    ~Host_Window()
+    {
+        if (m_window && IsWindow(m_window))
+            DestroyWindow(m_window);
+    }
+    Host_Window(const Host_Window&) = delete;
+    Host_Window& operator=(const Host_Window&) = delete;
+    HWND handle() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// A text on one line: line breaks and tabs as the escapes a C string writes, quotes escaped.
+std::string one_line(const std::u16string& text)
+{
+    std::string out;
+    for (char c : vorta_win::to_utf8(text)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+void print_items(const char* title, const std::vector<Custom_Item_Text>& items)
+{
+    std::printf("%s (%zu):\n", title, items.size());
+    for (const Custom_Item_Text& item : items)
+        std::printf("  %s = %s\n", item.key.c_str(), item.value.c_str());
+}
+
+// The items whose value the dialog changed, added or removed, in key order.
+void print_changes(const std::vector<Custom_Item_Text>& before,
+                   const std::vector<Custom_Item_Text>& after)
+{
+    std::vector<std::string> lines;
+    size_t b = 0;
+    size_t a = 0;
+    while (b < before.size() || a < after.size()) {
+        if (a == after.size() || (b < before.size() && before[b].key < after[a].key)) {
+            lines.push_back(before[b].key + ": " + before[b].value + " -> (removed)");
+            ++b;
+        } else if (b == before.size() || after[a].key < before[b].key) {
+            lines.push_back(after[a].key + ": (added) -> " + after[a].value);
+            ++a;
+        } else {
+            if (before[b].value != after[a].value)
+                lines.push_back(before[b].key + ": " + before[b].value + " -> " + after[a].value);
+            ++a;
+            ++b;
+        }
+    }
+    std::printf("Changed by the dialog (%zu):\n", lines.size());
+    for (const std::string& line : lines)
+        std::printf("  %s\n", line.c_str());
+}
+
+int configure_command(Driver_Module& module, const Options& options)
+{
+    Dialog_Script script;
+    std::vector<Script_Error> script_errors;
+    if (!read_dialog_script(options.script, script, script_errors)) {
+        for (const Script_Error& error : script_errors)
+            std::fprintf(stderr, "vorta_host: %s: %s\n", options.script.c_str(),
+                         script_error_text(error).c_str());
+        return 1;
+    }
+    Plot_Session session(module, session_options(options));
+    if (!session.ok()) {
+        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
+        return 1;
+    }
+    Chart_Picture picture;
+    if (!options.then_plot.empty() && !load_picture(options, picture))
+        return 1;
+    HT_Plotter_Definition& definition = session.definition();
+    if (!definition.Custom_Config_UI_Available()) {
+        std::fprintf(stderr, "vorta_host: the driver offers no custom properties dialog\n");
+        return 1;
+    }
+
+    const std::vector<Custom_Item_Text> before = custom_item_texts(definition);
+    print_items("Custom data items before the dialog", before);
+    std::fflush(stdout);
+
+    Host_Window host;
+    if (!host.handle()) {
+        std::fprintf(stderr, "vorta_host: the host window cannot be made\n");
+        return 1;
+    }
+    Dialog_Script_Player player(script);
+    player.name_window(host.handle(), "the host window");
+    const bool accepted = definition.CustomConfigure(host.handle());
+    const std::vector<vorta_win::MessageBoxRecord> boxes = vorta_win::message_boxes();
+    const std::vector<vorta_win::FileDialogRecord> file_dialogs = vorta_win::file_dialogs();
+    player.finish();
+
+    std::printf("Script played (%zu actions):\n", player.log().size());
+    for (const std::string& line : player.log())
+        std::printf("  %s\n", line.c_str());
+    const std::vector<Custom_Item_Text> after = custom_item_texts(definition);
+    print_items("Custom data items after the dialog", after);
+    print_changes(before, after);
+    std::printf("Dialog ended with OK: %s\n", accepted ? "yes" : "no");
+    std::printf("Message boxes shown (%zu):\n", boxes.size());
+    for (const vorta_win::MessageBoxRecord& box : boxes)
+        std::printf("  owner %s, caption \"%s\", text \"%s\"\n",
+                    player.window_name(box.owner).c_str(), one_line(box.caption).c_str(),
+                    one_line(box.text).c_str());
+    std::printf("File dialogs shown (%zu):\n", file_dialogs.size());
+    for (const vorta_win::FileDialogRecord& dialog : file_dialogs)
+        std::printf("  %s, owner %s, title \"%s\", file name \"%s\"\n",
+                    dialog.save ? "save" : "open", player.window_name(dialog.owner).c_str(),
+                    one_line(dialog.title).c_str(), one_line(dialog.file_name).c_str());
+    std::fflush(stdout);
+
+    if (!player.ok()) {
+        for (const Script_Error& error : player.errors())
+            std::fprintf(stderr, "vorta_host: %s: %s\n", options.script.c_str(),
+                         script_error_text(error).c_str());
+        return 1;
+    }
+    if (options.then_plot.empty())
+        return 0;
+    return plot_session(session, options, picture);
 }
 
 }  // namespace
@@ -368,6 +579,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::u16string path = module_path(options.module);
+    if (!options.temp_folder.empty())
+        vorta_win::set_temp_path(options.temp_folder);
     ht_test::set_language(options.language.empty() ? deliverable_language(path) : options.language);
 
     Driver_Module module(path);
@@ -380,7 +593,11 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        return options.command == "plot" ? plot_command(module, options) : describe_command(module);
+        if (options.command == "plot")
+            return plot_command(module, options);
+        if (options.command == "configure")
+            return configure_command(module, options);
+        return describe_command(module);
     } catch (HT_Exception* error) {
         print_error("vorta_host", *error);
         for (const auto& box : vorta_win::message_boxes())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hstring.h"
+#include "windows.h"
 
 namespace ht_test {
 
@@ -22,8 +23,8 @@ void fail_factory_creation(const std::string& kind);
 void clear_factory_failures();
 long factory_creations(const std::string& kind);
 
-// The next part setter of a standard capabilities or configuration object, after `skip` more
-// setter calls, raises an HT_Error.
+// The next part setter of a standard capabilities or configuration object (or the next data
+// setter of a custom configuration item), after `skip` more setter calls, raises an HT_Error.
 void fail_part_setter(int skip);
 void clear_part_setter_failure();
 
@@ -35,8 +36,17 @@ void override_property_size(bool enabled, long size = 0);
 // The host's user-interface language that GetLanguage answers (default "en").
 void set_language(const std::u16string& language);
 
-// Help requests made through _DoHtmlHelp, oldest first, as "file|topic".
-std::vector<std::u16string> help_requests();
+// Help requests made through _DoHtmlHelp, oldest first, with their three arguments (a null text is
+// told apart from an empty one).
+struct Help_Request
+{
+    bool has_file;
+    std::u16string file;
+    bool has_topic;
+    std::u16string topic;
+    UINT_PTR command;
+};
+std::vector<Help_Request> help_requests();
 void clear_help_requests();
 
 } // namespace ht_test

@@ -1,6 +1,7 @@
 // The framework core linked into each module: module state, application object, DLL entry point.
 #include <dlfcn.h>
 
+#include "afximpl.h"
 #include "afxwin.h"
 
 namespace {
@@ -128,7 +129,7 @@ BOOL AfxWinInit(HINSTANCE instance)
 
 int AfxMessageBox(LPCWSTR text, UINT type, UINT)
 {
-    return MessageBoxW(nullptr, text, AfxGetAppName(), type);
+    return MessageBoxW(afx_detail::safe_owner(nullptr), text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT string_id, UINT type, UINT help_id)

@@ -77,10 +77,25 @@ typedef struct
 // ---- Trackbar ("msctls_trackbar32") -------------------------------------------------------------
 // Range 0 to 100, position 0, line size 1, tick frequency 1 when created; the page size is a fifth
 // of the range until TBM_SETPAGESIZE sets one. Positions stay inside the range (a new range moves
-// the position into it). TBM_SETRANGE takes two signed 16-bit limits. Messages send no
-// notification; a user's drag (win_test.h) sends WM_HSCROLL (WM_VSCROLL with TBS_VERT) to the
-// parent with TB_THUMBTRACK, and on release TB_THUMBPOSITION, TB_ENDTRACK and NM_RELEASEDCAPTURE;
-// each paint sends NM_CUSTOMDRAW.
+// the position into it). TBM_SETRANGE takes two signed 16-bit limits. The TBM_ messages send no
+// notification, and TBM_SETPOS with redraw (wparam TRUE) does not paint at once: as the system
+// marks the trackbar for drawing, its NM_CUSTOMDRAW comes with the next paint (WM_PAINT,
+// vorta_win::paint_window), never from inside the call, so a parent that moves the thumb while it
+// handles the trackbar's own notifications is not called back in the middle.
+// Each paint sends NM_CUSTOMDRAW. The user moves the thumb three ways (win_test.h); each sends the
+// parent WM_HSCROLL (WM_VSCROLL with TBS_VERT) and paints the trackbar after a move:
+// - dragging it: TB_THUMBTRACK with the position, and on release TB_THUMBPOSITION, TB_ENDTRACK and
+//   NM_RELEASEDCAPTURE (the mouse capture ends);
+// - keys (WM_KEYDOWN): VK_LEFT and VK_UP one line towards the minimum (TB_LINEUP), VK_RIGHT and
+//   VK_DOWN one line towards the maximum (TB_LINEDOWN), VK_PRIOR and VK_NEXT one page (TB_PAGEUP,
+//   TB_PAGEDOWN), VK_HOME and VK_END to the minimum and the maximum (TB_TOP, TB_BOTTOM); a key
+//   that cannot move the thumb any further sends nothing. Releasing any of these keys (WM_KEYUP)
+//   sends TB_ENDTRACK. No NM_RELEASEDCAPTURE: the keyboard takes no capture;
+// - the mouse wheel (WM_MOUSEWHEEL): each notch (WHEEL_DELTA, partial distances add up) moves the
+//   thumb three lines, the system's default wheel setting, rolled forward towards the minimum
+//   (TB_LINEUP), backward towards the maximum (TB_LINEDOWN); a wheel message that moves it sends
+//   the line code, paints and then sends TB_ENDTRACK. No NM_RELEASEDCAPTURE either.
+// The line and page codes carry no position; the parent reads it with TBM_GETPOS.
 #define TRACKBAR_CLASSW u"msctls_trackbar32"
 #define TBS_AUTOTICKS 0x0001
 #define TBS_VERT 0x0002
@@ -101,8 +116,14 @@ typedef struct
 
 // Scroll codes in the low word of WM_HSCROLL's wparam (the position in the high word with
 // TB_THUMBTRACK and TB_THUMBPOSITION); lparam is the trackbar.
+#define TB_LINEUP 0
+#define TB_LINEDOWN 1
+#define TB_PAGEUP 2
+#define TB_PAGEDOWN 3
 #define TB_THUMBPOSITION 4
 #define TB_THUMBTRACK 5
+#define TB_TOP 6
+#define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 
 // Parts of a trackbar at the custom-draw item stages.

@@ -26,6 +26,28 @@ void clear_message_boxes();
 // MB_YESNO and MB_YESNOCANCEL).
 void queue_message_box_answer(int answer);
 
+// ---- File dialogs (commdlg.h) ---------------------------------------------------------------------
+// The next file dialogs' answers, in order: a path (as the user picks or types it) or nullopt (the
+// user cancels). A dialog with no answer left is cancelled.
+void queue_file_dialog_answer(std::optional<std::u16string> path);
+// Every file dialog shown, oldest first, with what its caller asked for.
+struct FileDialogRecord
+{
+    bool save; // GetSaveFileNameW
+    HWND owner;
+    std::u16string title;             // lpstrTitle (empty when null)
+    std::u16string initial_dir;       // lpstrInitialDir
+    std::u16string file_name;         // the initial content of lpstrFile
+    std::u16string default_extension; // lpstrDefExt
+    std::u16string filter;            // the pairs joined with '|' ("Text (*.txt)|*.txt")
+    DWORD flags;
+    bool explorer_style; // OFN_EXPLORER
+    bool newer_style;    // the newer look: no hook procedure (OFN_ENABLEHOOK) and no template
+};
+std::vector<FileDialogRecord> file_dialogs();
+// Forgets the dialogs shown so far and any answers still queued.
+void clear_file_dialogs();
+
 // Names and versions the machine reports. An empty text restores the machine's own value.
 void set_user_name(const std::u16string& name);
 void set_computer_name(const std::u16string& name);
@@ -36,6 +58,11 @@ void reset_os_version();
 // The process ANSI code page (CP_ACP, CP_THREAD_ACP): 1252 by default; 65001 and 20127 possible
 // (any other value restores 1252).
 void set_ansi_code_page(UINT code_page);
+// The system folder that GetSystemDirectoryW reports and bare module names are searched in after
+// the application folder, as given ("\" or "/" between the parts; a separator at the end is
+// dropped, a relative folder is relative to the current folder when searched); empty restores the
+// default, the application folder's "system32" sub-folder.
+void set_system_folder(const std::u16string& folder);
 // The temporary folder that GetTempPathW reports, as given (a "/" is added when it does not end
 // in a separator) and without the per-user checks; empty restores the per-user default.
 void set_temp_path(const std::u16string& path);
@@ -135,6 +162,17 @@ bool select_combo_item(HWND combo_box, int index);
 // TB_THUMBTRACK and the position, and a paint (NM_CUSTOMDRAW); at the release TB_THUMBPOSITION,
 // TB_ENDTRACK, NM_RELEASEDCAPTURE and a paint.
 bool drag_trackbar(HWND trackbar, int position);
+// Pressing and releasing a key (a virtual key, VK_) on a window: the window takes the focus when it
+// has not got it, then receives WM_KEYDOWN and WM_KEYUP. A trackbar moves its thumb by a line, a
+// page or to an end (commctrl.h): WM_HSCROLL (WM_VSCROLL with TBS_VERT) with the key's scroll code
+// and a paint (NM_CUSTOMDRAW) when the thumb moves, TB_ENDTRACK at the release; no
+// NM_RELEASEDCAPTURE, which only a mouse drag sends.
+bool press_key(HWND window, UINT virtual_key);
+// Rolling the mouse wheel by `notches` with the pointer over the window (positive: forward, away
+// from the user), one WM_MOUSEWHEEL of WHEEL_DELTA per notch, without moving the focus. A trackbar
+// moves three lines per notch, forward towards its minimum: the line code, a paint and
+// TB_ENDTRACK for each notch that moves it; no NM_RELEASEDCAPTURE.
+bool scroll_wheel(HWND window, int notches);
 // Typing into an edit at its caret and selection: the edit takes the focus when it has not got it,
 // then each character arrives as WM_CHAR ("\b" is the backspace key).
 bool type_text(HWND edit, const std::u16string& keys);

@@ -25,6 +25,7 @@ typedef uint32_t ULONG;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
 typedef int INT;
+typedef INT* LPINT;
 typedef unsigned int UINT;
 typedef char CHAR;
 typedef char16_t WCHAR;
@@ -129,7 +130,9 @@ typedef const RECT* LPCRECT;
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_DATA 13L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_NOT_SAME_DEVICE 17L
 #define ERROR_GEN_FAILURE 31L
+#define ERROR_SHARING_VIOLATION 32L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
@@ -170,12 +173,20 @@ void SetLastError(DWORD code);
 typedef BOOL (*PDLLMAIN)(HINSTANCE, DWORD, LPVOID);
 #define VORTA_DLLMAIN_NAME "DllMain"
 
-// Loads a module by path. A name with no folder part is searched for only in the folder of the
-// host executable (the application folder), never in the current folder; a relative path with a
-// folder part is relative to the current folder. Each call counts; a module loaded before gets
-// its count raised and the same handle. Fails with ERROR_MOD_NOT_FOUND (no such module, or it
-// cannot be loaded) or ERROR_DLL_INIT_FAILED (its entry point refused).
+// Loads a module by path. A name with no folder part is searched for in the folder of the host
+// executable (the application folder), then in the system folder (GetSystemDirectoryW), never in
+// the current folder nor along a search path; the first folder that holds a file of that name
+// decides. A relative path with a folder part is relative to the current folder. Each call
+// counts; a module loaded before gets its count raised and the same handle. Fails with
+// ERROR_MOD_NOT_FOUND (no such module, or it cannot be loaded) or ERROR_DLL_INIT_FAILED (its
+// entry point refused).
 HMODULE LoadLibraryW(LPCWSTR file_name);
+// The system folder, written the Windows way ("\" between the parts, no separator at the end):
+// the application folder's "system32" sub-folder unless the harness names another
+// (vorta_win::set_system_folder). Returns its length without the terminator; when it does not fit
+// into `size` characters, the size needed with the terminator, and nothing is copied. 0
+// (ERROR_PATH_NOT_FOUND) when the application folder cannot be read.
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 // Counts one LoadLibraryW call down; the last one unloads the module. ERROR_INVALID_HANDLE for a
 // handle that LoadLibraryW did not return (or that is already released).
 BOOL FreeLibrary(HMODULE module);
@@ -352,6 +363,33 @@ BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER file_size);
 BOOL DeleteFileW(LPCWSTR file_name);
 DWORD GetFileAttributesW(LPCWSTR file_name);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
+// Writes what the file holds through to the disk before it returns.
+BOOL FlushFileBuffers(HANDLE file);
+
+// Copies a file's bytes to a new path, following symbolic links. With fail_if_exists an existing
+// target fails with ERROR_FILE_EXISTS; otherwise an existing target is overwritten. A target that
+// is the source itself (the same path written otherwise, a link or another name of the same file)
+// fails with ERROR_SHARING_VIOLATION and is left as it was, never emptied. The copy is complete or
+// the call fails, and a target that could not be written completely is removed. A folder as the
+// source or the target fails with ERROR_ACCESS_DENIED; a missing source with ERROR_FILE_NOT_FOUND
+// (ERROR_PATH_NOT_FOUND when its folder is missing), a missing target folder with
+// ERROR_PATH_NOT_FOUND.
+BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_exists);
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_COPY_ALLOWED 0x00000002
+#define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+// Renames a file or a folder within its volume in one step: another process sees the old or the
+// new file at the target path, never a missing or partial one. Symbolic links are moved
+// themselves. An existing target fails with ERROR_ALREADY_EXISTS, unless MOVEFILE_REPLACE_EXISTING
+// replaces it (a file only: a folder as the target, or a folder replacing anything, fails with
+// ERROR_ACCESS_DENIED). MOVEFILE_WRITE_THROUGH flushes the folders' entries to the disk before the
+// call returns, as far as the file system allows; a folder that cannot be flushed does not undo
+// or fail a move that took place. Another volume fails with ERROR_NOT_SAME_DEVICE: copying
+// instead (MOVEFILE_COPY_ALLOWED) and MOVEFILE_DELAY_UNTIL_REBOOT are not supported and fail with
+// ERROR_INVALID_PARAMETER, as does a missing new name.
+BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags);
 
 // ---- Message boxes ------------------------------------------------------------------------------
 #define MB_OK 0x00000000L

@@ -82,6 +82,15 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // Brushes, fonts and bitmaps (a bitmap only into a memory context); palettes go through
 // SelectPalette. Returns the object that was selected, null on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// The object of a kind that is selected into the device context: OBJ_BRUSH, OBJ_PAL, OBJ_FONT or
+// OBJ_BITMAP (memory contexts). A new context holds the white brush, DEFAULT_PALETTE and, in
+// memory, a stock 1 x 1 bitmap; it has no font until one is selected (null). Null
+// (ERROR_INVALID_HANDLE) for no device context, ERROR_INVALID_PARAMETER for another kind.
+#define OBJ_BRUSH 2
+#define OBJ_PAL 5
+#define OBJ_FONT 6
+#define OBJ_BITMAP 7
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
 // Deleting a stock object does nothing and succeeds; an object selected into a device context is
 // not deleted (FALSE), as on Windows.
 BOOL DeleteObject(HGDIOBJ object);

@@ -50,12 +50,32 @@ typedef const VORTA_DIALOG_TEMPLATE* LPCDLGTEMPLATEW;
 #define WM_HELP 0x0053
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
+#define WM_MOUSEWHEEL 0x020A
 #define WM_USER 0x0400
+
+// ---- Keyboard and mouse wheel -------------------------------------------------------------------
+// WM_KEYDOWN and WM_KEYUP carry the virtual key in wparam; lparam holds the repeat count in its
+// low word, and WM_KEYUP has bits 30 (the key was down) and 31 (released) set. WM_MOUSEWHEEL goes
+// to the window under the pointer: the high word of wparam is the signed wheel distance, a
+// multiple of WHEEL_DELTA per notch (positive: rolled forward, away from the user), the low word
+// the mouse buttons and modifier keys held; lparam is the pointer in screen coordinates.
+#define VK_PRIOR 0x21 // Page Up
+#define VK_NEXT 0x22  // Page Down
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wparam) ((short)HIWORD(wparam))
 
 // ---- Window styles ------------------------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
@@ -122,6 +142,9 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
 // destroyed once.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+// The canonical name of the window's class ("ComboBox", "#32770" ...): copies at most
+// max_count - 1 characters and a terminator and returns the characters copied; 0 for no window.
+int GetClassNameW(HWND window, LPWSTR class_name, int max_count);
 
 // ---- Messages -----------------------------------------------------------------------------------
 // ERROR_INVALID_WINDOW_HANDLE and 0 for a window that no longer exists.

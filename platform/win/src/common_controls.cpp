@@ -1,6 +1,7 @@
-// The common controls: the progress bar and the trackbar, and the harness's user action that drags
-// a trackbar's thumb.
+// The common controls: the progress bar and the trackbar, and the harness's user actions that
+// drag a trackbar's thumb, press keys and roll the mouse wheel.
 #include <algorithm>
+#include <cstdlib>
 
 #include "win_internal.h"
 #include "win_test.h"
@@ -62,6 +63,7 @@ struct TrackbarData : ControlData
     int line_size = 1;
     int page_size = 0;
     bool page_size_set = false;
+    int wheel_distance = 0; // wheel distance short of a whole notch, kept for the next message
 
     // A fifth of the range until a page size is set.
     int page() const { return page_size_set ? page_size : (range_max - range_min) / 5; }
@@ -143,6 +145,98 @@ void paint_trackbar(HWND trackbar, const TrackbarData& data)
         }
     }
     ReleaseDC(trackbar, dc);
+}
+
+// Lines that one wheel notch scrolls: the system's default setting, which the stand-in does not
+// let anyone change.
+constexpr int kWheelLinesPerNotch = 3;
+
+// Moves the thumb to `target` (kept inside the range) as a user's move does: the scroll code to
+// the parent, then a paint. False, with nothing sent, when the thumb is already there.
+bool user_move(HWND trackbar, TrackbarData& data, long long target, WORD code)
+{
+    const int position = clamp_to_range(target, data.range_min, data.range_max);
+    if (position == data.position) {
+        return false;
+    }
+    data.position = position;
+    send_scroll(trackbar, code, 0);
+    if (IsWindow(trackbar)) {
+        paint_trackbar(trackbar, data);
+    }
+    return true;
+}
+
+// The scroll code of a key that moves the thumb; false for any other key.
+bool key_code(WPARAM key, WORD* code)
+{
+    switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+        *code = TB_LINEUP;
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        *code = TB_LINEDOWN;
+        return true;
+    case VK_PRIOR:
+        *code = TB_PAGEUP;
+        return true;
+    case VK_NEXT:
+        *code = TB_PAGEDOWN;
+        return true;
+    case VK_HOME:
+        *code = TB_TOP;
+        return true;
+    case VK_END:
+        *code = TB_BOTTOM;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void key_down(HWND trackbar, TrackbarData& data, WORD code)
+{
+    const long long position = data.position;
+    switch (code) {
+    case TB_LINEUP:
+        user_move(trackbar, data, position - data.line_size, code);
+        break;
+    case TB_LINEDOWN:
+        user_move(trackbar, data, position + data.line_size, code);
+        break;
+    case TB_PAGEUP:
+        user_move(trackbar, data, position - data.page(), code);
+        break;
+    case TB_PAGEDOWN:
+        user_move(trackbar, data, position + data.page(), code);
+        break;
+    case TB_TOP:
+        user_move(trackbar, data, data.range_min, code);
+        break;
+    case TB_BOTTOM:
+    default:
+        user_move(trackbar, data, data.range_max, code);
+        break;
+    }
+}
+
+void mouse_wheel(HWND trackbar, TrackbarData& data, short distance)
+{
+    const int total = data.wheel_distance + distance;
+    const int notches = total / WHEEL_DELTA;
+    data.wheel_distance = total % WHEEL_DELTA;
+    if (notches == 0) {
+        return;
+    }
+    // Rolled forward (a positive distance) is "up": towards the minimum.
+    const long long lines = static_cast<long long>(notches) * kWheelLinesPerNotch;
+    const WORD code = notches > 0 ? TB_LINEUP : TB_LINEDOWN;
+    if (user_move(trackbar, data, data.position - lines * data.line_size, code) &&
+        IsWindow(trackbar)) {
+        send_scroll(trackbar, TB_ENDTRACK, 0);
+    }
 }
 
 } // namespace
@@ -229,9 +323,25 @@ LRESULT trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
+    WORD code = 0;
     switch (message) {
     case WM_PAINT:
         paint_trackbar(window, *data);
+        return 0;
+    case WM_KEYDOWN:
+        if (!key_code(wparam, &code)) {
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        key_down(window, *data, code);
+        return 0;
+    case WM_KEYUP:
+        if (!key_code(wparam, &code)) {
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        send_scroll(window, TB_ENDTRACK, 0);
+        return 0;
+    case WM_MOUSEWHEEL:
+        mouse_wheel(window, *data, GET_WHEEL_DELTA_WPARAM(wparam));
         return 0;
     case TBM_GETPOS:
         return data->position;
@@ -240,6 +350,7 @@ LRESULT trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     case TBM_GETRANGEMAX:
         return data->range_max;
     case TBM_SETPOS:
+        // With or without redraw: no paint from inside the call (the next paint shows it).
         data->position = static_cast<int>(lparam);
         data->keep_in_range();
         return 0;
@@ -327,6 +438,44 @@ bool drag_trackbar(HWND trackbar, int position)
     }
     if (IsWindow(trackbar)) {
         paint_trackbar(trackbar, *data);
+    }
+    return true;
+}
+
+bool press_key(HWND window, UINT virtual_key)
+{
+    if (!detail::user_can_reach(window)) {
+        return false;
+    }
+    if (GetFocus() != window) {
+        SetFocus(window);
+    }
+    // A single press: repeat count 1; the release also says that the key was down before.
+    if (IsWindow(window)) {
+        SendMessageW(window, WM_KEYDOWN, virtual_key, 1);
+    }
+    if (IsWindow(window)) {
+        SendMessageW(window, WM_KEYUP, virtual_key, static_cast<LPARAM>(0xC0000001u));
+    }
+    return true;
+}
+
+bool scroll_wheel(HWND window, int notches)
+{
+    if (!detail::user_can_reach(window)) {
+        return false;
+    }
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) {
+        return false;
+    }
+    // The pointer rests in the middle of the window; a mouse sends one message per notch.
+    const LPARAM pointer = MAKELPARAM(static_cast<WORD>((rect.left + rect.right) / 2),
+                                      static_cast<WORD>((rect.top + rect.bottom) / 2));
+    const int step = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    const long long count = std::llabs(static_cast<long long>(notches));
+    for (long long i = 0; i < count && IsWindow(window); ++i) {
+        SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(step)), pointer);
     }
     return true;
 }

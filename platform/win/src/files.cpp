@@ -3,6 +3,7 @@
 // reaching a descriptor that belongs to someone else. Share modes have no POSIX counterpart and
 // are not enforced.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -448,4 +449,227 @@ errno_t _wfopen_s(FILE** file, const char16_t* file_name, const char16_t* mode)
     }
     *file = opened;
     return 0;
+}
+
+BOOL FlushFileBuffers(HANDLE file)
+{
+    const auto open_file = find_file(file);
+    if (!open_file) {
+        return FALSE;
+    }
+    if (fsync(open_file->fd) != 0) {
+        return fail_errno(errno, FALSE);
+    }
+    return TRUE;
+}
+
+namespace {
+
+// A descriptor closed on every path; close() reports what the last write-back did, so the copy
+// closes its target explicitly.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // errno of a failed close, or 0.
+    int close()
+    {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Copies what remains of `in` to `out`; 0, or the errno of the failing read or write.
+int copy_bytes(int in, int out)
+{
+    unsigned char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            return 0;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = write(out, buffer + done, static_cast<size_t>(got - done));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            done += n;
+        }
+    }
+}
+
+// The folder part of a POSIX path, for flushing its entries; "." for a bare name.
+std::string folder_of(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void flush_folder(const std::string& folder)
+{
+    const int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd); // best effort: some file systems cannot flush a folder
+        close(fd);
+    }
+}
+
+} // namespace
+
+BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_exists)
+{
+    if (existing_file_name == nullptr || new_file_name == nullptr) {
+        return fail(ERROR_INVALID_PARAMETER, FALSE);
+    }
+    const std::string source = vorta_win::detail::map_path(existing_file_name);
+    const std::string target = vorta_win::detail::map_path(new_file_name);
+    if (source.empty() || target.empty()) {
+        return fail(ERROR_PATH_NOT_FOUND, FALSE);
+    }
+    Descriptor in(open_retrying(source, O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        return fail(open_error(errno, source), FALSE);
+    }
+    struct stat source_stat;
+    if (fstat(in.get(), &source_stat) != 0) {
+        return fail_errno(errno, FALSE);
+    }
+    if (S_ISDIR(source_stat.st_mode)) {
+        return fail(ERROR_ACCESS_DENIED, FALSE);
+    }
+
+    // NOTE: an existing target is opened without O_TRUNC and emptied only once it is known not to
+    // be the source itself: emptying first would destroy the very bytes the copy is to read.
+    bool created = true;
+    int out_fd = open_retrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+    if (out_fd < 0 && errno == EEXIST) {
+        if (fail_if_exists) {
+            return fail(ERROR_FILE_EXISTS, FALSE);
+        }
+        created = false;
+        out_fd = open_retrying(target, O_WRONLY | O_CLOEXEC);
+    }
+    if (out_fd < 0) {
+        return fail(open_error(errno, target), FALSE);
+    }
+    Descriptor out(out_fd);
+    struct stat target_stat;
+    if (fstat(out.get(), &target_stat) != 0) {
+        const int error = errno;
+        if (created) {
+            unlink(target.c_str());
+        }
+        return fail_errno(error, FALSE);
+    }
+    if (target_stat.st_dev == source_stat.st_dev && target_stat.st_ino == source_stat.st_ino) {
+        return fail(ERROR_SHARING_VIOLATION, FALSE);
+    }
+
+    if (!created && S_ISREG(target_stat.st_mode) && ftruncate(out.get(), 0) != 0) {
+        return fail_errno(errno, FALSE); // the target is as it was
+    }
+    int error = copy_bytes(in.get(), out.get());
+    const int close_error = out.close();
+    if (error == 0) {
+        error = close_error;
+    }
+    if (error != 0) {
+        // A partial copy is never left behind looking like a whole one.
+        if (S_ISREG(target_stat.st_mode)) {
+            unlink(target.c_str());
+        }
+        return fail_errno(error, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags)
+{
+    if (existing_file_name == nullptr || new_file_name == nullptr ||
+        (flags & ~static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) != 0) {
+        return fail(ERROR_INVALID_PARAMETER, FALSE);
+    }
+    const std::string source = vorta_win::detail::map_path(existing_file_name);
+    const std::string target = vorta_win::detail::map_path(new_file_name);
+    if (source.empty() || target.empty()) {
+        return fail(ERROR_PATH_NOT_FOUND, FALSE);
+    }
+    struct stat source_stat;
+    if (lstat(source.c_str(), &source_stat) != 0) {
+        return fail(open_error(errno, source), FALSE);
+    }
+    struct stat target_stat;
+    const bool target_exists = lstat(target.c_str(), &target_stat) == 0;
+
+    int result;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
+        // rename() would also put a folder over an empty folder; Windows replaces files only.
+        if (target_exists && (S_ISDIR(target_stat.st_mode) || S_ISDIR(source_stat.st_mode))) {
+            return fail(ERROR_ACCESS_DENIED, FALSE);
+        }
+        result = rename(source.c_str(), target.c_str());
+    } else {
+        result = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the flag: a file is linked under the new name, which fails
+            // when the name is taken, then unlinked under the old one.
+            if (!S_ISDIR(source_stat.st_mode)) {
+                result = link(source.c_str(), target.c_str());
+                if (result == 0) {
+                    unlink(source.c_str());
+                }
+            } else if (target_exists) {
+                errno = EEXIST;
+            } else {
+                result = rename(source.c_str(), target.c_str());
+            }
+        }
+    }
+    if (result != 0) {
+        switch (errno) {
+        case EEXIST:
+        case ENOTEMPTY:
+            return fail(ERROR_ALREADY_EXISTS, FALSE);
+        case EXDEV:
+            return fail(ERROR_NOT_SAME_DEVICE, FALSE);
+        case ENOENT:
+            return fail(open_error(ENOENT, target), FALSE);
+        default:
+            return fail_errno(errno, FALSE);
+        }
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+        const std::string to = folder_of(target);
+        const std::string from = folder_of(source);
+        flush_folder(to);
+        if (from != to) {
+            flush_folder(from);
+        }
+    }
+    return TRUE;
 }

@@ -518,6 +518,27 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     }
 }
 
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind)
+{
+    std::lock_guard<std::mutex> lock(state().lock);
+    const DeviceContext* c = find_context(dc);
+    if (c == nullptr) {
+        return fail(ERROR_INVALID_HANDLE, nullptr);
+    }
+    switch (kind) {
+    case OBJ_BRUSH:
+        return c->brush;
+    case OBJ_PAL:
+        return c->palette;
+    case OBJ_FONT:
+        return c->font;
+    case OBJ_BITMAP:
+        return c->bitmap;
+    default:
+        return fail(ERROR_INVALID_PARAMETER, nullptr);
+    }
+}
+
 BOOL DeleteObject(HGDIOBJ object)
 {
     std::lock_guard<std::mutex> lock(state().lock);

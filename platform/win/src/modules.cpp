@@ -8,9 +8,13 @@
 #include <link.h>
 #include <map>
 #include <mutex>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "win_internal.h"
+#include "win_test.h"
 #include "winres.h"
 
 namespace {
@@ -181,6 +185,71 @@ std::string canonical_path(const std::string& path)
     return out;
 }
 
+// The system folder that the harness named (vorta_win::set_system_folder); empty: the default.
+struct SystemFolder
+{
+    std::mutex lock;
+    std::u16string folder;
+};
+
+SystemFolder& system_folder_setting()
+{
+    static auto& setting = *new SystemFolder;
+    return setting;
+}
+
+// The system folder, written the Windows way; empty when the application folder cannot be read.
+std::u16string system_folder()
+{
+    {
+        std::lock_guard<std::mutex> lock(system_folder_setting().lock);
+        if (!system_folder_setting().folder.empty()) {
+            return system_folder_setting().folder;
+        }
+    }
+    const std::string application = vorta_win::detail::executable_folder();
+    if (application.empty()) {
+        return std::u16string();
+    }
+    std::u16string folder =
+        vorta_win::detail::utf8_to_utf16(application.data(), application.size()) + u"/system32";
+    for (auto& c : folder) {
+        if (c == u'/') {
+            c = u'\\';
+        }
+    }
+    return folder;
+}
+
+bool file_exists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Where a bare module name is searched: the application folder, then the system folder. Never the
+// current folder (a document folder could then plant a module), never the loader's search path.
+// Empty when no folder holds a file of that name.
+std::string find_bare_module(const std::string& name)
+{
+    std::vector<std::string> folders;
+    const std::string application = vorta_win::detail::executable_folder();
+    if (!application.empty()) {
+        folders.push_back(application);
+    }
+    const std::u16string system = system_folder();
+    if (!system.empty()) {
+        folders.push_back(absolute_path(vorta_win::detail::map_path(system.c_str())));
+    }
+    for (const auto& folder : folders) {
+        const std::string path = folder + "/" + name;
+        if (file_exists(path)) {
+            return path;
+        }
+    }
+    return std::string();
+}
+
 template <typename To, typename From> To function_cast(From* pointer)
 {
     static_assert(sizeof(To) == sizeof(From*));
@@ -235,13 +304,10 @@ HMODULE LoadLibraryW(LPCWSTR file_name)
         return fail(ERROR_MOD_NOT_FOUND, nullptr);
     }
     if (path.find('/') == std::string::npos) {
-        // A bare name: the application folder only. Never the current folder (a document folder
-        // could then plant a module), and never the loader's search path.
-        const std::string folder = executable_folder();
-        if (folder.empty()) {
+        path = find_bare_module(path);
+        if (path.empty()) {
             return fail(ERROR_MOD_NOT_FOUND, nullptr);
         }
-        path = folder + "/" + path;
     } else {
         // A relative path with a folder part is relative to the current folder, as on Windows;
         // made absolute so that the module's file name stays valid after the folder changes.
@@ -403,3 +469,32 @@ HMODULE GetModuleHandleW(LPCWSTR module_name)
     }
     return fail(ERROR_MOD_NOT_FOUND, nullptr);
 }
+
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size)
+{
+    const std::u16string folder = system_folder();
+    if (folder.empty()) {
+        return vorta_win::detail::fail(ERROR_PATH_NOT_FOUND, 0u);
+    }
+    if (buffer == nullptr || folder.size() >= size) {
+        return static_cast<UINT>(folder.size() + 1);
+    }
+    std::memcpy(buffer, folder.data(), folder.size() * sizeof(char16_t));
+    buffer[folder.size()] = u'\0';
+    return static_cast<UINT>(folder.size());
+}
+
+namespace vorta_win {
+
+void set_system_folder(const std::u16string& folder)
+{
+    std::u16string kept = folder;
+    // No separator at the end, as the system reports its folder; a root stays as it is.
+    while (kept.size() > 1 && (kept.back() == u'\\' || kept.back() == u'/')) {
+        kept.pop_back();
+    }
+    std::lock_guard<std::mutex> lock(system_folder_setting().lock);
+    system_folder_setting().folder = kept;
+}
+
+} // namespace vorta_win

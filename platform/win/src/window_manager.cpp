@@ -1197,3 +1197,19 @@ void paint_window(HWND window)
 }
 
 } // namespace vorta_win
+
+int GetClassNameW(HWND window, LPWSTR class_name, int max_count)
+{
+    if (class_name == nullptr || max_count <= 0) {
+        return vorta_win::detail::fail(ERROR_INVALID_PARAMETER, 0);
+    }
+    class_name[0] = u'\0';
+    const std::u16string name = vorta_win::detail::class_name_of(window);
+    if (name.empty()) {
+        return vorta_win::detail::fail(ERROR_INVALID_WINDOW_HANDLE, 0);
+    }
+    const size_t n = std::min(name.size(), static_cast<size_t>(max_count) - 1);
+    name.copy(class_name, n);
+    class_name[n] = u'\0';
+    return static_cast<int>(n);
+}

@@ -4,8 +4,12 @@
 // 2. a user's action sends exactly the notifications Windows sends, in Windows' order, and is
 //    refused on a disabled or hidden control;
 // 3. progress bars keep their position inside the range and wrap when stepped past its end;
-// 4. owner-drawn combo boxes are measured when created and drawn by their parent.
+// 4. owner-drawn combo boxes are measured when created and drawn by their parent;
+// 5. a trackbar moved by keys or the mouse wheel notifies its parent as a drag does, but without
+//    NM_RELEASEDCAPTURE, and TBM_SETPOS never paints from inside the call.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win_window_fixture.h"
@@ -532,6 +536,195 @@ TEST_F(WinControlTest, TrackbarCustomDrawFollowsTheDialogAnswer)
     }
     EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT,
                                           CDDS_ITEMPREPAINT, CDDS_ITEMPOSTPAINT, CDDS_POSTPAINT}));
+}
+
+// What the parent heard from one trackbar, in order: scroll codes and notifications.
+std::vector<std::pair<UINT, UINT>> trackbar_sequence(HWND parent, HWND trackbar)
+{
+    std::vector<std::pair<UINT, UINT>> out;
+    for (const Message& m : received()) {
+        if (m.window == parent &&
+            (m.message == WM_HSCROLL || m.message == WM_VSCROLL || m.message == WM_NOTIFY) &&
+            (m.message == WM_NOTIFY ? m.id == GetDlgCtrlID(trackbar)
+                                    : reinterpret_cast<HWND>(m.lparam) == trackbar)) {
+            out.emplace_back(m.message, m.code);
+        }
+    }
+    return out;
+}
+
+TEST_F(WinControlTest, TrackbarKeysMoveByLinePageAndToTheEnds)
+{
+    const HWND parent = make_parent();
+    const HWND slider = make_control(parent, TRACKBAR_CLASSW, TBS_AUTOTICKS, 1034);
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(-50, 50));
+    SendMessageW(slider, TBM_SETPAGESIZE, 0, 10);
+    std::vector<int> drawn_at;
+    win_test::dialog_handler() = [&](HWND, UINT message, WPARAM, LPARAM lparam) -> INT_PTR {
+        if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == NM_CUSTOMDRAW) {
+            drawn_at.push_back(static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)));
+        }
+        return FALSE;
+    };
+    // From position 0 with line size 1 and page size 10 in -50 to 50: the scroll code that the
+    // key stands for, and where it leaves the thumb (up and left towards the minimum).
+    const struct
+    {
+        UINT key;
+        UINT code;
+        int position;
+    } cases[] = {
+        {VK_LEFT, TB_LINEUP, -1},  {VK_UP, TB_LINEUP, -1},     {VK_RIGHT, TB_LINEDOWN, 1},
+        {VK_DOWN, TB_LINEDOWN, 1}, {VK_PRIOR, TB_PAGEUP, -10}, {VK_NEXT, TB_PAGEDOWN, 10},
+        {VK_HOME, TB_TOP, -50},    {VK_END, TB_BOTTOM, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SendMessageW(slider, TBM_SETPOS, TRUE, 0);
+        SetFocus(nullptr);
+        received().clear();
+        drawn_at.clear();
+        ASSERT_TRUE(vorta_win::press_key(slider, c.key));
+        EXPECT_EQ(GetFocus(), slider);
+        EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), c.position);
+        // The move, the paint that shows it, and the end at the release: no capture was taken,
+        // so no NM_RELEASEDCAPTURE.
+        const std::vector<std::pair<UINT, UINT>> expected = {
+            {WM_HSCROLL, c.code}, {WM_NOTIFY, NM_CUSTOMDRAW}, {WM_HSCROLL, TB_ENDTRACK}};
+        EXPECT_EQ(trackbar_sequence(parent, slider), expected);
+        EXPECT_EQ(drawn_at, std::vector<int>{c.position});
+        // The line and page codes carry no position.
+        EXPECT_EQ(HIWORD(received_of(parent, WM_HSCROLL).at(0).wparam), 0);
+    }
+}
+
+TEST_F(WinControlTest, TrackbarKeysStopAtTheEndsOfTheRange)
+{
+    const HWND parent = make_parent();
+    const HWND slider = make_control(parent, TRACKBAR_CLASSW, 0, 1043);
+    const HWND vertical = make_control(parent, TRACKBAR_CLASSW, TBS_VERT, 1040);
+    SendMessageW(slider, TBM_SETRANGEMAX, TRUE, 60);
+    SendMessageW(slider, TBM_SETLINESIZE, 0, 4);
+    SendMessageW(slider, TBM_SETPAGESIZE, 0, 25);
+
+    // 58 + one page of 25 goes past 60: the thumb stops at 60.
+    SendMessageW(slider, TBM_SETPOS, TRUE, 58);
+    ASSERT_TRUE(vorta_win::press_key(slider, VK_NEXT));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 60);
+    // At the end the keys that lead further move nothing and send only the release's end.
+    for (const UINT key : {VK_RIGHT, VK_DOWN, VK_NEXT, VK_END}) {
+        SCOPED_TRACE(key);
+        received().clear();
+        ASSERT_TRUE(vorta_win::press_key(slider, key));
+        EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 60);
+        const std::vector<std::pair<UINT, UINT>> expected = {{WM_HSCROLL, TB_ENDTRACK}};
+        EXPECT_EQ(trackbar_sequence(parent, slider), expected);
+    }
+    // The line size counts: 60 - 4.
+    ASSERT_TRUE(vorta_win::press_key(slider, VK_LEFT));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 56);
+
+    // A key that is no trackbar key reaches the trackbar and moves nothing.
+    received().clear();
+    ASSERT_TRUE(vorta_win::press_key(slider, 'A'));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 56);
+    EXPECT_TRUE(trackbar_sequence(parent, slider).empty());
+
+    // A vertical trackbar scrolls vertically; down is towards its maximum.
+    received().clear();
+    ASSERT_TRUE(vorta_win::press_key(vertical, VK_DOWN));
+    EXPECT_EQ(SendMessageW(vertical, TBM_GETPOS, 0, 0), 1);
+    const std::vector<std::pair<UINT, UINT>> vertical_expected = {
+        {WM_VSCROLL, TB_LINEDOWN}, {WM_NOTIFY, NM_CUSTOMDRAW}, {WM_VSCROLL, TB_ENDTRACK}};
+    EXPECT_EQ(trackbar_sequence(parent, vertical), vertical_expected);
+    EXPECT_TRUE(received_of(parent, WM_HSCROLL).empty());
+
+    // A user cannot press keys on a disabled trackbar.
+    EnableWindow(slider, FALSE);
+    received().clear();
+    EXPECT_FALSE(vorta_win::press_key(slider, VK_HOME));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 56);
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(WinControlTest, TrackbarWheelMovesThreeLinesPerNotch)
+{
+    const HWND parent = make_parent();
+    const HWND slider = make_control(parent, TRACKBAR_CLASSW, 0, 1043);
+    const HWND edit = make_control(parent, u"Edit", WS_BORDER, 1044);
+    SendMessageW(slider, TBM_SETRANGEMAX, TRUE, 60);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 30);
+    SetFocus(edit);
+    received().clear();
+
+    // Rolled forward one notch: three lines of 1 towards the minimum, 30 - 3.
+    ASSERT_TRUE(vorta_win::scroll_wheel(slider, 1));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 27);
+    const std::vector<std::pair<UINT, UINT>> forward = {
+        {WM_HSCROLL, TB_LINEUP}, {WM_NOTIFY, NM_CUSTOMDRAW}, {WM_HSCROLL, TB_ENDTRACK}};
+    EXPECT_EQ(trackbar_sequence(parent, slider), forward);
+    // The wheel goes to the window under the pointer and leaves the focus where it was.
+    EXPECT_EQ(GetFocus(), edit);
+
+    // Two notches back: 27 + 2 * 3, each notch a move of its own.
+    received().clear();
+    ASSERT_TRUE(vorta_win::scroll_wheel(slider, -2));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 33);
+    const std::vector<std::pair<UINT, UINT>> back = {
+        {WM_HSCROLL, TB_LINEDOWN}, {WM_NOTIFY, NM_CUSTOMDRAW}, {WM_HSCROLL, TB_ENDTRACK},
+        {WM_HSCROLL, TB_LINEDOWN}, {WM_NOTIFY, NM_CUSTOMDRAW}, {WM_HSCROLL, TB_ENDTRACK}};
+    EXPECT_EQ(trackbar_sequence(parent, slider), back);
+
+    // Half notches add up: the first half moves nothing, the second completes a notch.
+    received().clear();
+    SendMessageW(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 33);
+    EXPECT_TRUE(trackbar_sequence(parent, slider).empty());
+    SendMessageW(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 30);
+
+    // Near the minimum the thumb stops there (2 - 3 is below 0); one more notch sends nothing.
+    SendMessageW(slider, TBM_SETPOS, TRUE, 2);
+    ASSERT_TRUE(vorta_win::scroll_wheel(slider, 1));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 0);
+    received().clear();
+    ASSERT_TRUE(vorta_win::scroll_wheel(slider, 1));
+    EXPECT_TRUE(trackbar_sequence(parent, slider).empty());
+    // No notches: nothing.
+    ASSERT_TRUE(vorta_win::scroll_wheel(slider, 0));
+    EXPECT_TRUE(trackbar_sequence(parent, slider).empty());
+
+    ShowWindow(slider, SW_HIDE);
+    EXPECT_FALSE(vorta_win::scroll_wheel(slider, -1));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 0);
+}
+
+TEST_F(WinControlTest, TrackbarSetPosWithRedrawWaitsForThePaint)
+{
+    const HWND parent = make_parent();
+    const HWND slider = make_control(parent, TRACKBAR_CLASSW, 0, 1034);
+    // A parent that moves the thumb while it handles the trackbar's drawing, as a dialog that
+    // keeps an edit and its slider in step does: a paint from inside TBM_SETPOS would call it
+    // back in the middle of its own handler.
+    int depth = 0;
+    int deepest = 0;
+    win_test::dialog_handler() = [&](HWND, UINT message, WPARAM, LPARAM lparam) -> INT_PTR {
+        if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == NM_CUSTOMDRAW) {
+            ++depth;
+            deepest = std::max(deepest, depth);
+            SendMessageW(slider, TBM_SETPOS, TRUE, 40);
+            --depth;
+        }
+        return FALSE;
+    };
+    received().clear();
+    SendMessageW(slider, TBM_SETPOS, TRUE, 25);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 25);
+    EXPECT_TRUE(received_of(parent, WM_NOTIFY).empty());
+    vorta_win::paint_window(slider);
+    EXPECT_EQ(received_of(parent, WM_NOTIFY).size(), 1u);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 40);
 }
 
 // ---- Static ----

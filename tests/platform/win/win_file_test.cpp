@@ -1,8 +1,10 @@
 // Files over POSIX descriptors, symbolic links, C streams and the per-user temporary folder.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,6 +280,261 @@ TEST_F(WinFileTest, StreamsWithWidePathsAndModes)
     }
     EXPECT_EQ(_wfopen_s(nullptr, path("s.txt").c_str(), u"r"), EINVAL);
     EXPECT_EQ(_wfopen_s(&file, nullptr, u"r"), EINVAL);
+}
+
+std::vector<char> bytes_of(const std::string& text)
+{
+    return std::vector<char>(text.begin(), text.end());
+}
+
+// A source of more than one copy buffer (64 KiB) and an odd size.
+std::vector<char> pattern_bytes(size_t size)
+{
+    std::vector<char> data(size);
+    for (size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<char>(i * 7 + i / 509);
+    }
+    return data;
+}
+
+// Lowers the process's file size limit so that a write past it fails with EFBIG (SIGXFSZ ignored
+// meanwhile); both are restored at the end.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+TEST_F(WinFileTest, CopyFileCopiesAndOverwritesOnRequest)
+{
+    const std::vector<char> data = pattern_bytes(200003);
+    win_test::write_file(posix("source.bin"), data);
+    EXPECT_TRUE(CopyFileW(win_test::windows_path(posix("source.bin")).c_str(),
+                          win_test::windows_path(posix("copy.bin")).c_str(), TRUE));
+    EXPECT_EQ(win_test::read_file(posix("copy.bin")), data);
+
+    // An existing target: refused with fail_if_exists, else emptied and rewritten (it was longer).
+    const std::vector<char> longer = pattern_bytes(300001);
+    win_test::write_file(posix("copy.bin"), longer);
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileW(path("source.bin").c_str(), path("copy.bin").c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(win_test::read_file(posix("copy.bin")), longer);
+    EXPECT_TRUE(CopyFileW(path("source.bin").c_str(), path("copy.bin").c_str(), FALSE));
+    EXPECT_EQ(win_test::read_file(posix("copy.bin")), data);
+    EXPECT_EQ(win_test::read_file(posix("source.bin")), data);
+
+    // An empty source gives an empty copy.
+    win_test::write_file(posix("empty.bin"), {});
+    EXPECT_TRUE(CopyFileW(path("empty.bin").c_str(), path("copy.bin").c_str(), FALSE));
+    EXPECT_TRUE(win_test::read_file(posix("copy.bin")).empty());
+}
+
+TEST_F(WinFileTest, CopyFileNeverCopiesAFileOntoItself)
+{
+    const std::vector<char> data = pattern_bytes(70001);
+    ASSERT_EQ(mkdir(posix("sub").c_str(), 0700), 0);
+    win_test::write_file(posix("sub/self.bin"), data);
+    ASSERT_EQ(symlink(posix("sub").c_str(), posix("alias").c_str()), 0);
+    ASSERT_EQ(link(posix("sub/self.bin").c_str(), posix("hard.bin").c_str()), 0);
+    const struct
+    {
+        const char* what;
+        std::u16string target;
+    } cases[] = {
+        {"the same path", path("sub/self.bin")},
+        {"written the Windows way", win_test::windows_path(posix("sub/self.bin"))},
+        {"with a dot folder", path("sub/./self.bin")},
+        {"through a linked folder", path("alias/self.bin")},
+        {"another name of the same file", path("hard.bin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(0);
+        EXPECT_FALSE(CopyFileW(path("sub/self.bin").c_str(), c.target.c_str(), FALSE));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(win_test::read_file(posix("sub/self.bin")), data);
+        // With fail_if_exists the target is simply there.
+        EXPECT_FALSE(CopyFileW(path("sub/self.bin").c_str(), c.target.c_str(), TRUE));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+        EXPECT_EQ(win_test::read_file(posix("sub/self.bin")), data);
+    }
+}
+
+TEST_F(WinFileTest, CopyFileErrorsMapToWindowsCodes)
+{
+    win_test::write_file(posix("source.bin"), bytes_of("source"));
+    ASSERT_EQ(mkdir(posix("folder").c_str(), 0700), 0);
+    const struct
+    {
+        const char* what;
+        std::string source;
+        std::string target;
+        DWORD error;
+    } cases[] = {
+        {"missing source", "missing.bin", "copy.bin", ERROR_FILE_NOT_FOUND},
+        {"source in a missing folder", "none/source.bin", "copy.bin", ERROR_PATH_NOT_FOUND},
+        {"target in a missing folder", "source.bin", "none/copy.bin", ERROR_PATH_NOT_FOUND},
+        {"a folder as the source", "folder", "copy.bin", ERROR_ACCESS_DENIED},
+        {"a folder as the target", "source.bin", "folder", ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(0);
+        EXPECT_FALSE(CopyFileW(path(c.source).c_str(), path(c.target).c_str(), FALSE));
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_NE(access(posix("copy.bin").c_str(), F_OK), 0);
+    }
+    EXPECT_FALSE(CopyFileW(nullptr, path("copy.bin").c_str(), FALSE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(CopyFileW(path("source.bin").c_str(), nullptr, FALSE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(WinFileTest, ACopyThatCannotBeCompletedFailsAndLeavesNoTarget)
+{
+    win_test::write_file(posix("source.bin"), pattern_bytes(100000));
+    win_test::write_file(posix("earlier.bin"), bytes_of("an earlier copy"));
+    for (const char* target : {"new.bin", "earlier.bin"}) {
+        SCOPED_TRACE(target);
+        bool copied;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            SetLastError(0);
+            copied = CopyFileW(path("source.bin").c_str(), path(target).c_str(), FALSE);
+        }
+        EXPECT_FALSE(copied);
+        EXPECT_NE(GetLastError(), 0u);
+        EXPECT_NE(access(posix(target).c_str(), F_OK), 0);
+    }
+}
+
+TEST_F(WinFileTest, MoveFileRenamesAndReplacesOnRequest)
+{
+    win_test::write_file(posix("a.txt"), bytes_of("first"));
+    EXPECT_TRUE(MoveFileExW(win_test::windows_path(posix("a.txt")).c_str(),
+                            win_test::windows_path(posix("b.txt")).c_str(), 0));
+    EXPECT_NE(access(posix("a.txt").c_str(), F_OK), 0);
+    EXPECT_EQ(win_test::read_file(posix("b.txt")), bytes_of("first"));
+
+    // An existing target stays unless replacing was asked for.
+    win_test::write_file(posix("c.txt"), bytes_of("second"));
+    SetLastError(0);
+    EXPECT_FALSE(MoveFileExW(path("c.txt").c_str(), path("b.txt").c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(win_test::read_file(posix("b.txt")), bytes_of("first"));
+    EXPECT_EQ(win_test::read_file(posix("c.txt")), bytes_of("second"));
+
+    // Replacing puts a new file in place: a reader of the old one keeps the old bytes whole.
+    const HANDLE reader = open("b.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    for (const DWORD flags :
+         {static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING),
+          static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)}) {
+        SCOPED_TRACE(flags);
+        win_test::write_file(posix("c.txt"), bytes_of("second"));
+        EXPECT_TRUE(MoveFileExW(path("c.txt").c_str(), path("b.txt").c_str(), flags));
+        EXPECT_NE(access(posix("c.txt").c_str(), F_OK), 0);
+        EXPECT_EQ(win_test::read_file(posix("b.txt")), bytes_of("second"));
+    }
+    char old_bytes[8] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(reader, old_bytes, sizeof old_bytes, &got, nullptr));
+    EXPECT_EQ(std::string(old_bytes, got), "first");
+    EXPECT_TRUE(CloseHandle(reader));
+}
+
+TEST_F(WinFileTest, MoveFileMovesFoldersAndLinksThemselves)
+{
+    ASSERT_EQ(mkdir(posix("folder").c_str(), 0700), 0);
+    win_test::write_file(posix("folder/inside.txt"), bytes_of("inside"));
+    EXPECT_TRUE(MoveFileExW(path("folder").c_str(), path("moved").c_str(), 0));
+    EXPECT_EQ(win_test::read_file(posix("moved/inside.txt")), bytes_of("inside"));
+
+    win_test::write_file(posix("target.txt"), bytes_of("target"));
+    ASSERT_EQ(symlink(posix("target.txt").c_str(), posix("link.txt").c_str()), 0);
+    EXPECT_TRUE(MoveFileExW(path("link.txt").c_str(), path("renamed-link.txt").c_str(), 0));
+    struct stat st;
+    ASSERT_EQ(lstat(posix("renamed-link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(win_test::read_file(posix("target.txt")), bytes_of("target"));
+}
+
+TEST_F(WinFileTest, MoveFileErrorsMapToWindowsCodes)
+{
+    win_test::write_file(posix("file.txt"), bytes_of("file"));
+    win_test::write_file(posix("other.txt"), bytes_of("other"));
+    ASSERT_EQ(mkdir(posix("folder").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(posix("empty").c_str(), 0700), 0);
+    const struct
+    {
+        const char* what;
+        std::string source;
+        std::string target;
+        DWORD flags;
+        DWORD error;
+    } cases[] = {
+        {"missing source", "missing.txt", "new.txt", 0, ERROR_FILE_NOT_FOUND},
+        {"source in a missing folder", "none/file.txt", "new.txt", 0, ERROR_PATH_NOT_FOUND},
+        {"target in a missing folder", "file.txt", "none/new.txt", 0, ERROR_PATH_NOT_FOUND},
+        {"a file replacing a folder", "file.txt", "empty", MOVEFILE_REPLACE_EXISTING,
+         ERROR_ACCESS_DENIED},
+        {"a folder replacing a file", "folder", "other.txt", MOVEFILE_REPLACE_EXISTING,
+         ERROR_ACCESS_DENIED},
+        {"a folder replacing an empty folder", "folder", "empty", MOVEFILE_REPLACE_EXISTING,
+         ERROR_ACCESS_DENIED},
+        {"a folder onto a folder", "folder", "empty", 0, ERROR_ALREADY_EXISTS},
+        {"copying instead", "file.txt", "new.txt", MOVEFILE_COPY_ALLOWED, ERROR_INVALID_PARAMETER},
+        {"after a restart", "file.txt", "new.txt", MOVEFILE_DELAY_UNTIL_REBOOT,
+         ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(0);
+        EXPECT_FALSE(MoveFileExW(path(c.source).c_str(), path(c.target).c_str(), c.flags));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(win_test::read_file(posix("file.txt")), bytes_of("file"));
+    EXPECT_EQ(win_test::read_file(posix("other.txt")), bytes_of("other"));
+    EXPECT_EQ(GetFileAttributesW(path("folder").c_str()),
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_NE(access(posix("new.txt").c_str(), F_OK), 0);
+    EXPECT_FALSE(MoveFileExW(path("file.txt").c_str(), nullptr, MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(WinFileTest, FlushFileBuffersNeedsAnOpenFile)
+{
+    const HANDLE h = open("flushed.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n;
+    EXPECT_TRUE(WriteFile(h, "flushed", 7, &n, nullptr));
+    EXPECT_TRUE(FlushFileBuffers(h));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(FlushFileBuffers(h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(win_test::read_file(posix("flushed.txt")), bytes_of("flushed"));
 }
 
 // GetTempPathW under a temporary $TMPDIR, restored afterwards.

@@ -192,6 +192,47 @@ TEST_F(WinGdiTest, BrushesAndBitmapsSelectIntoContexts)
     EXPECT_EQ(CreateCompatibleDC(memory), nullptr);
 }
 
+TEST_F(WinGdiTest, CurrentObjectsAreWhatIsSelected)
+{
+    const std::vector<BYTE> bytes = logical_palette(16);
+    const HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(bytes.data()));
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HWND parent = make_parent();
+    const HDC window = GetDC(parent);
+
+    // A new context: the stock palette and white brush, no font, and in memory a stock bitmap
+    // that is no bitmap of anyone's.
+    for (const HDC dc : {memory, window}) {
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), nullptr);
+    }
+    const HGDIOBJ stock_bitmap = GetCurrentObject(memory, OBJ_BITMAP);
+    EXPECT_NE(stock_bitmap, nullptr);
+    EXPECT_EQ(GetCurrentObject(window, OBJ_BITMAP), nullptr);
+
+    SelectPalette(memory, palette, FALSE);
+    SelectObject(memory, brush);
+    EXPECT_EQ(GetCurrentObject(memory, OBJ_PAL), palette);
+    EXPECT_EQ(GetCurrentObject(memory, OBJ_BRUSH), brush);
+    EXPECT_EQ(GetCurrentObject(window, OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
+
+    SetLastError(0);
+    EXPECT_EQ(GetCurrentObject(memory, 1 /* a pen: the stand-in has none */), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    SelectPalette(memory, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    SelectObject(memory, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteDC(memory));
+    SetLastError(0);
+    EXPECT_EQ(GetCurrentObject(memory, OBJ_PAL), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(ReleaseDC(parent, window), 1);
+    EXPECT_TRUE(DeleteObject(palette));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
 TEST_F(WinGdiTest, BitmapResourcesAreCheckedBeforeTheyAreTaken)
 {
     const HMODULE module = dialog_module();

@@ -1,7 +1,8 @@
 // Modules and resources of the Windows stand-in, over real shared libraries:
 // 1. a module's entry point runs once on its first LoadLibraryW and once on its last FreeLibrary;
 // 2. an entry point that refuses fails the load, after its detach call, and leaves nothing loaded;
-// 3. a bare name is searched in the application folder only;
+// 3. a bare name is searched in the application folder, then in the system folder, never in the
+//    current folder;
 // 4. exports, DllMain and resource tables count only when the module defines them itself.
 #include <atomic>
 #include <cstring>
@@ -165,6 +166,97 @@ TEST(WinModuleTest, BareNameLoadsFromTheApplicationFolderOnly)
     EXPECT_EQ(bare_error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     ASSERT_NE(relative, nullptr);
     EXPECT_EQ(relative_name, wide(folder.file("CurrentFolderModule.dll")));
+}
+
+// Gives the system folder back to its default at the end of a test.
+class SystemFolderGuard
+{
+public:
+    SystemFolderGuard() = default;
+    ~SystemFolderGuard() { vorta_win::set_system_folder(u""); }
+    SystemFolderGuard(const SystemFolderGuard&) = delete;
+    SystemFolderGuard& operator=(const SystemFolderGuard&) = delete;
+};
+
+std::u16string system_directory()
+{
+    WCHAR buffer[4096];
+    const UINT n = GetSystemDirectoryW(buffer, 4096);
+    return std::u16string(buffer, n < 4096 ? n : 0);
+}
+
+TEST(WinModuleTest, SystemFolderIsTheApplicationFoldersSystem32)
+{
+    SystemFolderGuard guard;
+    // The application folder written the Windows way, and its sub-folder.
+    const std::u16string expected =
+        win_test::windows_path(win_test::program_folder()) + u"\\system32";
+    EXPECT_EQ(system_directory(), expected);
+    // Exactly large enough: the text and its terminator.
+    std::u16string exact(expected.size() + 1, u'x');
+    EXPECT_EQ(GetSystemDirectoryW(exact.data(), static_cast<UINT>(exact.size())), expected.size());
+    EXPECT_EQ(exact, expected + u'\0');
+    // One short: the size needed, and nothing copied.
+    std::u16string short_buffer(expected.size(), u'x');
+    EXPECT_EQ(GetSystemDirectoryW(short_buffer.data(), static_cast<UINT>(short_buffer.size())),
+              expected.size() + 1);
+    EXPECT_EQ(short_buffer, std::u16string(expected.size(), u'x'));
+    EXPECT_EQ(GetSystemDirectoryW(nullptr, 0), expected.size() + 1);
+
+    // A folder that the harness names, given with a separator at the end, comes back without it.
+    vorta_win::set_system_folder(u"D:\\Machine\\System\\");
+    EXPECT_EQ(system_directory(), u"D:\\Machine\\System");
+    vorta_win::set_system_folder(u"/machine/system/");
+    EXPECT_EQ(system_directory(), u"/machine/system");
+    vorta_win::set_system_folder(u"");
+    EXPECT_EQ(system_directory(), expected);
+}
+
+TEST(WinModuleTest, BareNameFallsBackToTheSystemFolder)
+{
+    SystemFolderGuard guard;
+    win_test::TempFolder system;
+    const std::vector<char> module = win_test::read_file(module_path("AttachModule.dll"));
+    win_test::write_file(system.file("SystemModule.dll"), module);
+    win_test::write_file(system.file("AttachModule.dll"), module);
+    win_test::write_file(system.file("Text.dll"), {'n', 'o', 't', ' ', 'E', 'L', 'F'});
+    vorta_win::set_system_folder(win_test::windows_path(system.path()));
+
+    // Only the system folder holds it.
+    const HMODULE system_only = LoadLibraryW(u"SystemModule.dll");
+    ASSERT_NE(system_only, nullptr);
+    EXPECT_EQ(module_file_name(system_only), wide(system.file("SystemModule.dll")));
+    EXPECT_EQ(GetModuleHandleW(u"SystemModule.dll"), system_only);
+    // Both folders hold one: the application folder's comes first.
+    const HMODULE both = LoadLibraryW(u"AttachModule.dll");
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(module_file_name(both), wide(module_path("AttachModule.dll")));
+    EXPECT_TRUE(FreeLibrary(both));
+    EXPECT_TRUE(FreeLibrary(system_only));
+    // A file there that is no module fails as a missing one does.
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryW(u"Text.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    // The current folder is still never searched, whatever the system folder holds.
+    win_test::TempFolder current;
+    win_test::write_file(current.file("CurrentModule.dll"), module);
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_EQ(chdir(current.path().c_str()), 0);
+    SetLastError(0);
+    const HMODULE from_current = LoadLibraryW(u"CurrentModule.dll");
+    const DWORD current_error = GetLastError();
+    ASSERT_EQ(chdir(previous), 0);
+    free(previous);
+    EXPECT_EQ(from_current, nullptr);
+    EXPECT_EQ(current_error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    // Back to the default, the folder is no longer searched.
+    vorta_win::set_system_folder(u"");
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryW(u"SystemModule.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST(WinModuleTest, ProcAddressByNameAndOrdinal)

@@ -12,7 +12,7 @@ struct Registry
 {
     std::mutex mutex;
     std::u16string language = u"en";
-    std::vector<std::u16string> help_requests;
+    std::vector<ht_test::Help_Request> help_requests;
 };
 
 Registry& registry()
@@ -30,14 +30,12 @@ CString GetLanguage()
     return CString(r.language.c_str());
 }
 
-BOOL _DoHtmlHelp(HWND, LPCWSTR help_file, LPCWSTR topic)
+BOOL _DoHtmlHelp(LPCWSTR help_file, LPCWSTR topic, UINT_PTR command)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    std::u16string request = help_file ? help_file : u"";
-    request += u"|";
-    request += topic ? topic : u"";
-    r.help_requests.push_back(request);
+    r.help_requests.push_back({help_file != nullptr, help_file ? help_file : u"",
+                               topic != nullptr, topic ? topic : u"", command});
     return TRUE;
 }
 
@@ -50,7 +48,7 @@ void set_language(const std::u16string& language)
     r.language = language;
 }
 
-std::vector<std::u16string> help_requests()
+std::vector<Help_Request> help_requests()
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "plotcfg.h"
+#include "test_controls.h"
 
 // ---- Meta capabilities
 // ------------------------------------------------------------------------------
@@ -70,6 +71,7 @@ HT_Custom_Config_Item* HT_Custom_Config_Item::clone() const
 
 void HT_Custom_Config_Item::set_data(const HT_Custom_Data& data)
 {
+    plotcfg_internal::check_part_setter(u"HT_Custom_Config_Item::set_data");
     m_data = data.clone();
 }
 

@@ -1,0 +1,4 @@
+#include "dialog_state.h"
+
+Detail_Values detail_values;
+CPalette* dialog_palette = nullptr;

@@ -1,0 +1,232 @@
+// OK and Cancel of the custom properties dialog: what reaches the configuration, the record store
+// and the working file.
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "advanced_definitions.h"
+#include "dialog_state.h"
+#include "dialog_test_support.h"
+#include "host_test.h"
+#include "resource.h"
+#include "win_test.h"
+#include "working_file.h"
+
+namespace dialog_test {
+namespace {
+
+using Save_Test = Dialog_Test;
+
+// Every item the dialog writes, as the configuration holds it.
+std::map<std::u16string, std::int32_t> all_items(const HT_Plotter_Definition& definition)
+{
+    std::map<std::u16string, std::int32_t> values;
+    HT_Smart_Pointer<HT_Custom_Configurations> items =
+        definition.get_plotter_configuration()->get_custom_configuration();
+    for (int i = 0; i < items->count(); ++i) {
+        const std::u16string key = items->item(i)->get_key().text();
+        if (std::optional<std::int32_t> value = item_value(definition, key.c_str()))
+            values[key] = *value;
+    }
+    return values;
+}
+
+std::string read_file(const vorta_test::fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Save_Test, OkWithoutChangesKeepsTheConfiguration)
+{
+    auto definition = dialog_definition({}, m_errors);
+    const auto before = all_items(*definition);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    EXPECT_EQ(all_items(*definition), before);
+    EXPECT_EQ(settings_saved, 1);
+    // The current record is the default record of paper type 0, so the composed text is the
+    // default text again.
+    build_default_definitions();
+    EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
+}
+
+TEST_F(Save_Test, CancelAfterChangesWritesNothing)
+{
+    auto definition = dialog_definition({}, m_errors);
+    const auto before = all_items(*definition);
+    settings_saved = 1;
+    EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
+        click(dialog, 1001);
+        select_index(dialog, 1012, 0);
+        click(dialog, 1028);
+        click(dialog, IDCANCEL);
+    }));
+    EXPECT_EQ(all_items(*definition), before);
+    EXPECT_EQ(settings_saved, 0);
+}
+
+TEST_F(Save_Test, EscapeIsCancel)
+{
+    auto definition = dialog_definition({}, m_errors);
+    settings_saved = 1;
+    EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
+        click(dialog, 1001);
+        vorta_win::press_escape(dialog);
+    }));
+    EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 0);
+    EXPECT_EQ(settings_saved, 0);
+}
+
+TEST_F(Save_Test, ControlsReachTheirItems)
+{
+    auto definition = dialog_definition({}, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
+        click(dialog, 1001);           // conversion on
+        click(dialog, 1021);           // row 1 on
+        select_index(dialog, 1004, 2); // "Yellow" 0x00FFFF
+        select_index(dialog, 1008, 5); // "Blue" 0xFF0000
+        select_index(dialog, 1012, 0); // gamma 1.8
+        click(dialog, 1028);           // bidirectional off
+        click(dialog, IDOK);
+    }));
+    EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 1);
+    EXPECT_EQ(item_value(*definition, u"RASTER_ConvertColor1"), 1);
+    EXPECT_EQ(item_value(*definition, u"RASTER_ConvertColor2"), 0);
+    EXPECT_EQ(item_value(*definition, u"RASTER_RGB_Compare1_IndexColor"), 0x00FFFF);
+    EXPECT_EQ(item_value(*definition, u"RASTER_RGB_Swap1_IndexColor"), 0xFF0000);
+    EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+    EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 0);
+    // The other resolution takes the stored 720 dpi record of paper type 0: gamma 1, bothway 1.
+    EXPECT_EQ(item_value(*definition, u"GammaMode_720"), 1);
+    EXPECT_EQ(item_value(*definition, u"BothSideProcess_720"), 1);
+    // The current record is stored and written with the new gamma and bothway.
+    std::int32_t v[9] = {};
+    ASSERT_EQ(
+        load_record_values(0, 360.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 1),
+        1);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_NE(
+        read_file(working_file()).find("<paper01>\n      <gamma>0</gamma><bothway>0</bothway>"),
+        std::string::npos);
+}
+
+TEST_F(Save_Test, OtherResolutionTakesTheStoredRecordOfThePaper)
+{
+    // 360 dpi, colour, matte black ink, "Translucent Paper" (6): its stored 720 dpi record has
+    // pagedrying 40, while the dialog shows 5 from the 360 dpi item.
+    Dialog_Setup setup;
+    setup.changes = {long_item(u"PaperKindMode_mk_color", 6), long_item(u"PageDryingTime_360", 5),
+                     long_item(u"PageDryingTime_720", 0)};
+    auto definition = dialog_definition(setup, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    EXPECT_EQ(item_value(*definition, u"PageDryingTime_360"), 5);
+    EXPECT_EQ(item_value(*definition, u"PageDryingTime_720"), 40);
+    EXPECT_EQ(item_value(*definition, u"PaperThick_720"), 1);
+}
+
+TEST_F(Save_Test, ResolutionWithoutRecordsWritesTheSevenTwentyItemsOnly)
+{
+    // 600 dpi: the "_720" items take the dialog's values, the current record is not stored, and
+    // the "_360" items take the stored 360 dpi record of the paper type (paper 6: drying 40).
+    Dialog_Setup setup;
+    setup.x_resolution = setup.y_resolution = 600;
+    setup.changes = {long_item(u"PaperKindMode_mk_color", 6), long_item(u"PageDryingTime_720", 7),
+                     long_item(u"PageDryingTime_360", 0), long_item(u"GammaMode_720", 0)};
+    auto definition = dialog_definition(setup, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    EXPECT_EQ(item_value(*definition, u"PageDryingTime_720"), 7);
+    EXPECT_EQ(item_value(*definition, u"GammaMode_720"), 0);
+    EXPECT_EQ(item_value(*definition, u"PageDryingTime_360"), 40);
+    EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 1);
+    build_default_definitions();
+    EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
+}
+
+TEST_F(Save_Test, NoStoredRecordLeavesTheOtherResolutionAlone)
+{
+    // Photo black ink, and a matte paper kind outside its list: nothing to copy from the store.
+    for (const auto& changes :
+         {std::vector<Custom_Item>{long_item(u"CartrigeOpt", 1)},
+          std::vector<Custom_Item>{long_item(u"PaperKindMode_mk_color", 14)}}) {
+        Dialog_Setup setup;
+        setup.changes = changes;
+        setup.changes.push_back(long_item(u"PageDryingTime_720", 33));
+        setup.changes.push_back(long_item(u"GammaMode_720", 0));
+        auto definition = dialog_definition(setup, m_errors);
+        EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+        EXPECT_EQ(item_value(*definition, u"PageDryingTime_720"), 33);
+        EXPECT_EQ(item_value(*definition, u"GammaMode_720"), 0);
+        EXPECT_EQ(settings_saved, 1);
+    }
+}
+
+TEST_F(Save_Test, MissingItemsAreSkipped)
+{
+    Dialog_Setup setup;
+    setup.without_items = {u"Color4Mode", u"RASTER_ChangeColor"};
+    auto definition = dialog_definition(setup, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
+        select_index(dialog, 1012, 0);
+        click(dialog, IDOK);
+    }));
+    EXPECT_FALSE(item_value(*definition, u"Color4Mode").has_value());
+    EXPECT_FALSE(item_value(*definition, u"RASTER_ChangeColor").has_value());
+    EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+}
+
+TEST_F(Save_Test, ValuesWithoutControlAreWrittenBackAsRead)
+{
+    // Device_ID without its capability reads as 0 and is written back so; an untouched screen
+    // colour that is no named colour keeps its code.
+    Dialog_Setup setup;
+    setup.changes = {long_item(u"Device_ID", 3), long_item(u"Color4Mode", 1),
+                     long_item(u"RASTER_RGB_Compare1_IndexColor", 0x0101FF),
+                     long_item(u"BothSideProcess_360", 2)};
+    setup.without_capabilities = {u"Device_ID"};
+    auto definition = dialog_definition(setup, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    EXPECT_EQ(item_value(*definition, u"Device_ID"), 0);
+    EXPECT_EQ(item_value(*definition, u"Color4Mode"), 1);
+    EXPECT_EQ(item_value(*definition, u"RASTER_RGB_Compare1_IndexColor"), 0x0101FF);
+    EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 2);
+}
+
+TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
+{
+    // The folder goes away while the dialog is open: OK writes the items and closes, but Export
+    // stays refused, since the working file does not hold what was confirmed.
+    auto definition = dialog_definition({}, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [this](HWND dialog) {
+        vorta_test::fs::remove_all(temp_folder());
+        select_index(dialog, 1012, 0);
+        click(dialog, IDOK);
+    }));
+    EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+    EXPECT_EQ(settings_saved, 0);
+    vorta_test::fs::create_directories(temp_folder());
+}
+
+TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)
+{
+    if (VORTA_HOST_INTERFACE > 13)
+        GTEST_SKIP() << "builds 14 and 15 allocate on the ordinary heap";
+    auto definition = dialog_definition({}, m_errors);
+    EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
+        click(dialog, 1001);
+        click(dialog, 1021);
+        select_index(dialog, 1004, 2); // "Yellow"
+        select_index(dialog, 1012, 0);
+        click(dialog, 1028);
+        // The first data object OK makes (screen colour 1) fails; the rest are written.
+        ht_test::fail_object_allocation(0, 1);
+        click(dialog, IDOK);
+        ht_test::reset_object_allocation();
+    }));
+    EXPECT_EQ(item_value(*definition, u"RASTER_RGB_Compare1_IndexColor"), 0x0000FF);
+    EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+    EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 0);
+}
+
+} // namespace
+} // namespace dialog_test

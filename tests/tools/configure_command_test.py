@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""`vorta_host configure` with the sample dialog script, then the plot of the configured definition
+in the same run, decoded with rbm_decode.
+
+The expected values come from the dialogs' rules, not from a run: at 360 dpi (which keeps the plot
+small) in colour (the first resolution/colour/memory entry, 256 colours) the dialog writes the
+"_360" items and the paper type of the colour list. The sample chooses "Coated Inkjet Paper" (index
+4 of the English colour list), clears "Bidirectional Printing", sets the drying time slider to 25,
+types -10 into the colour density edit and puts the suction slider on step 2. The job records carry
+the paper type as its media code (318 for paper type 4 in the matte-black colour print-mode table),
+the drying time as it is, the ink density as the factor trunc((-10 / 100 + 1) x 1024) = 921, the
+suction step 2 as 66 (steps 0 to 4 give 100, 84, 66, 50, 34), and print flags without the
+bidirectional bit of value 4 (the table's flags for paper type 4 at 360 dpi are 1)."""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGS = None
+
+
+def section(output, title):
+    """The 'name = value' lines under a heading of the harness's output, as a dict."""
+    lines = output.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(title))
+    items = {}
+    for line in lines[start + 1:]:
+        if not line.startswith("  "):
+            break
+        name, _, value = line.strip().partition(" = ")
+        items[name] = value
+    return items
+
+
+class ConfigureSampleScriptTest(unittest.TestCase):
+    def test_settings_travel_from_the_dialog_into_the_job(self):
+        with tempfile.TemporaryDirectory() as work:
+            plot = os.path.join(work, "configured.rbm")
+            run = subprocess.run(
+                [ARGS.host, "configure", "--script", ARGS.script, "--module", ARGS.module,
+                 "--language", "en", "--color", "rgb", "--dpi", "360", "--temp-folder", work,
+                 "--then-plot", plot, "--quiet"],
+                capture_output=True, text=True, timeout=300)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertIn("Dialog ended with OK: yes", run.stdout)
+
+            before = section(run.stdout, "Custom data items before the dialog")
+            after = section(run.stdout, "Custom data items after the dialog")
+            self.assertEqual(after["PageDryingTime_360"], "25")
+            self.assertEqual(after["InkDensity_360"], "-10")
+            self.assertEqual(after["VacuumIndex_360"], "2")
+            self.assertEqual(after["BothSideProcess_360"], "0")
+            self.assertEqual(after["PaperKindMode_mk_color"], "4")
+            # Booleans print as true or false, and the dialog keeps every item it was given.
+            self.assertIn(after["RASTER_ChangeColor"], ("true", "false"))
+            self.assertEqual(sorted(before), sorted(after))
+            self.assertEqual(list(after), sorted(after))
+            if before["PageDryingTime_360"] != "25":
+                self.assertIn("\n  PageDryingTime_360: %s -> 25\n" % before["PageDryingTime_360"],
+                              run.stdout)
+
+            decoded = subprocess.run([ARGS.decoder, "--no-png", plot], capture_output=True,
+                                     text=True, timeout=300)
+            self.assertEqual(decoded.returncode, 0, decoded.stdout + decoded.stderr)
+            self.assertIn("drying time 25,", decoded.stdout)
+            self.assertIn("ink density 921,", decoded.stdout)
+            self.assertIn("suction 66,", decoded.stdout)
+            self.assertIn("media code 318,", decoded.stdout)
+            flags = re.search(r"print flags 0x([0-9A-F]+)", decoded.stdout)
+            self.assertIsNotNone(flags, decoded.stdout)
+            self.assertEqual(int(flags.group(1), 16) & 4, 0, decoded.stdout)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--decoder", required=True)
+    parser.add_argument("--module", required=True)
+    parser.add_argument("--script", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,98 @@
+// Dialog scripts: what a user does in a modal dialog of the driver, written down one action a line,
+// so that the host harness can play it while the dialog runs headless. Controls are named by their
+// ids in the dialog templates; texts are UTF-8.
+//
+//   click ID            clicks a button or check box
+//   check ID 0|1        clicks a check box only when its state differs
+//   select ID TEXT      chooses the list entry whose text is TEXT exactly
+//   type ID TEXT        replaces an edit's whole text with TEXT, as a paste does (the edit's text
+//                       limit applies); an empty TEXT clears the edit
+//   keys ID TEXT        types TEXT key by key at the edit's caret
+//   slider ID POS       drags a slider's thumb to POS and releases it
+//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN, HOME,
+//   END wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
+//   answer file PATH    the next file dialog returns PATH ("answer file cancel": it is cancelled)
+//   answer message ANS  the next message box is answered IDOK, IDCANCEL, IDYES or IDNO
+//   answer picker N     the next colour picker returns colour index N
+//
+// Lines whose first character other than blanks is "#" are comments; blank lines are skipped. TEXT
+// and PATH are the rest of the line after the blanks that follow the id (or the word "file"),
+// without trailing blanks, so a "#" inside them is text. Action words are lower case; key names and
+// message answers may be written in any case. An answer is queued when its line is played, before
+// the action that opens the box or dialog taking it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Script_Verb
+{
+    click,
+    check,
+    select,
+    type,
+    keys,
+    slider,
+    key,
+    wheel,
+    answer_file,
+    answer_message,
+    answer_picker,
+};
+
+enum class Script_Key
+{
+    left,
+    right,
+    up,
+    down,
+    page_up,
+    page_down,
+    home,
+    end,
+};
+
+struct Script_Action
+{
+    int line = 0; // 1-based line of the script file
+    Script_Verb verb = Script_Verb::click;
+    int control = 0; // the control's id, for the actions on a control
+    // check: 0 or 1; slider: the position; wheel: the notches; answer message: IDOK, IDCANCEL,
+    // IDYES or IDNO; answer picker: the colour index.
+    int number = 0;
+    Script_Key key = Script_Key::left;
+    std::u16string text;                     // select, type, keys
+    std::optional<std::u16string> file_path; // answer file; empty: the dialog is cancelled
+};
+
+struct Dialog_Script
+{
+    std::vector<Script_Action> actions;
+    int line_count = 0; // lines of the file, for errors that concern its end
+};
+
+// A fault of a script, or of its playing, on a line (0: the script as a whole).
+struct Script_Error
+{
+    int line = 0;
+    std::string message;
+};
+
+// "line 7: message" (or the message alone for line 0).
+std::string script_error_text(const Script_Error& error);
+
+// Parses a script's text. Every faulty line adds an error (the script is not to be played unless
+// `errors` stays empty); the other lines still become actions.
+Dialog_Script parse_dialog_script(std::string_view text, std::vector<Script_Error>& errors);
+
+// Reads and parses a script file (a UTF-8 byte order mark at its start is skipped). False, with an
+// error, when the file cannot be read or the script has faults.
+bool read_dialog_script(const std::string& path, Dialog_Script& script,
+                        std::vector<Script_Error>& errors);
+
+// The script word of a key ("PAGEUP").
+const char* script_key_name(Script_Key key);
+// The action as it would be written in a script ("select 1002 Bond Paper").
+std::string script_action_text(const Script_Action& action);
