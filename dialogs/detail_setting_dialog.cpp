@@ -144,10 +144,12 @@ BEGIN_MESSAGE_MAP(CDlgDetailSetting, CDialog)
     ON_NOTIFY(NM_OUTOFMEMORY, kDryingSlider, &CDlgDetailSetting::OnOutofmemoryDryingSlider)
     ON_NOTIFY(NM_OUTOFMEMORY, kFeedSlider, &CDlgDetailSetting::OnOutofmemoryFeedSlider)
     ON_NOTIFY(NM_OUTOFMEMORY, kSuctionSlider, &CDlgDetailSetting::OnOutofmemorySuctionSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kDensitySlider, &CDlgDetailSetting::OnReleasedcaptureDensitySlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, kDensitySlider,
+              &CDlgDetailSetting::OnReleasedcaptureDensitySlider)
     ON_NOTIFY(NM_RELEASEDCAPTURE, kDryingSlider, &CDlgDetailSetting::OnReleasedcaptureDryingSlider)
     ON_NOTIFY(NM_RELEASEDCAPTURE, kFeedSlider, &CDlgDetailSetting::OnReleasedcaptureFeedSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kSuctionSlider, &CDlgDetailSetting::OnReleasedcaptureSuctionSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, kSuctionSlider,
+              &CDlgDetailSetting::OnReleasedcaptureSuctionSlider)
     ON_EN_UPDATE(kDensityEdit, &CDlgDetailSetting::OnUpdateColorDensity)
     ON_EN_UPDATE(kDryingEdit, &CDlgDetailSetting::OnUpdateDryingTime)
     ON_EN_UPDATE(kFeedEdit, &CDlgDetailSetting::OnUpdateFeedAdjustment)
@@ -258,7 +260,8 @@ void CDlgDetailSetting::correct_edit(const Numeric_Edit& edit)
 
     const long long digits = read_digits(text, sign ? 1 : 0);
     const long long number = first == u'-' ? -digits : digits;
-    int value = static_cast<int>(std::clamp<long long>(number, edit.range.low, edit.range.high));
+    const int value =
+        static_cast<int>(std::clamp<long long>(number, edit.range.low, edit.range.high));
     if (value != number) {
         // Replaced by the limit; the new text passes through this check again on its way.
         text = decimal(value);

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -441,11 +440,19 @@ std::size_t expect_entry(const std::vector<DrawingRecord>& records, std::size_t 
 class ColorComboDrawTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { vorta_test::install_driver_files(); }
+    // The dialog palette is process-wide and outlives the dialog that made it: each test starts
+    // without one (a true-colour display) and leaves the one it found.
+    void SetUp() override
+    {
+        vorta_test::install_driver_files();
+        m_saved_palette = dialog_palette;
+        dialog_palette = nullptr;
+    }
     void TearDown() override
     {
         vorta_win::set_modal_dialog_hook({});
         vorta_win::clear_drawing_records();
+        dialog_palette = m_saved_palette;
     }
 
     // Runs the list dialog with `user` acting on the list window.
@@ -464,6 +471,8 @@ protected:
         vorta_win::set_modal_dialog_hook({});
         EXPECT_TRUE(ran) << "the dialog did not open";
     }
+
+    CPalette* m_saved_palette = nullptr;
 };
 
 TEST_F(ColorComboDrawTest, EnabledEntryDrawsTextAndSwatch)

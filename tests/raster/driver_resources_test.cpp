@@ -226,8 +226,9 @@ std::u16string load_string(HMODULE module, int id)
     const int length = LoadStringW(module, static_cast<UINT>(id), buffer, 2048);
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_STRING);
     // The resource's size (without a terminator) agrees with what LoadStringW copies.
-    if (found != nullptr)
+    if (found != nullptr) {
         EXPECT_EQ(SizeofResource(module, found), length * sizeof(char16_t)) << "string " << id;
+    }
     return std::u16string(buffer, static_cast<std::size_t>(length));
 }
 
@@ -311,15 +312,19 @@ void check_template(HMODULE module, const Expected_Dialog& expected)
         }
         // Every label, group and button has a text of its language; the numbers have theirs.
         if (e.kind != Kind::List && e.kind != Kind::ColorList && e.kind != Kind::Edit &&
-            e.kind != Kind::Slider && e.kind != Kind::PlainSlider)
+            e.kind != Kind::Slider && e.kind != Kind::PlainSlider) {
             EXPECT_FALSE(text.empty());
-        if (e.exact != nullptr)
+        }
+        if (e.exact != nullptr) {
             EXPECT_EQ(vorta_win::to_utf8(text), vorta_win::to_utf8(e.exact));
-        if (e.starts != nullptr)
+        }
+        if (e.starts != nullptr) {
             EXPECT_TRUE(std::u16string_view(text).starts_with(e.starts))
                 << vorta_win::to_utf8(text);
-        if (e.ends != nullptr)
+        }
+        if (e.ends != nullptr) {
             EXPECT_TRUE(std::u16string_view(text).ends_with(e.ends)) << vorta_win::to_utf8(text);
+        }
     }
 }
 
@@ -446,8 +451,9 @@ TEST_F(DriverResourcesTest, TemplatesMakeDialogsWithEveryControl)
             EXPECT_EQ(info->rect.top, where.top);
             EXPECT_EQ(info->rect.right - info->rect.left, where.right);
             // A combo box is as high as its selection field; the template gives the dropped list.
-            if (!same_class(c.class_name, u"ComboBox"))
+            if (!same_class(c.class_name, u"ComboBox")) {
                 EXPECT_EQ(info->rect.bottom - info->rect.top, where.bottom);
+            }
         }
         EXPECT_TRUE(DestroyWindow(dialog));
     }
@@ -507,23 +513,26 @@ std::vector<std::pair<WORD, WORD>> table_ids(HMODULE module)
 
 TEST(DriverResourcesLanguagesTest, EveryLanguageHasTheSameResourcesInItsOwnWords)
 {
-    // The staged driver modules of this key are named after the deliverable: a common prefix,
-    // then the language code.
-    const std::string name = deliverable();
-    const std::string prefix = name.substr(0, name.find("_" + deliverable_language()) + 1);
-    std::vector<fs::path> staged;
-    for (const auto& entry : fs::directory_iterator(stage_folder() / "modules")) {
-        const fs::path& path = entry.path();
-        if (path.extension() == ".hdi" && path.stem().string().starts_with(prefix))
-            staged.push_back(path);
+    // The driver modules of every language of this key, staged as a host installs them.
+    std::vector<std::pair<fs::path, std::string>> staged;
+    std::string_view list = VORTA_TEST_KEY_DELIVERABLES;
+    while (!list.empty()) {
+        const std::string_view item = list.substr(0, list.find(','));
+        list.remove_prefix(std::min(list.size(), item.size() + 1));
+        const std::size_t equals = item.find('=');
+        ASSERT_NE(equals, item.npos) << item;
+        staged.emplace_back(stage_folder() / "modules" /
+                                (std::string(item.substr(0, equals)) + ".hdi"),
+                            std::string(item.substr(equals + 1)));
     }
-    std::sort(staged.begin(), staged.end());
-    ASSERT_FALSE(staged.empty());
+    // The deliverable that the other suites load is one of them.
+    ASSERT_TRUE(std::any_of(staged.begin(), staged.end(),
+                            [](const auto& module) { return module.first == staged_module(); }));
 
     std::vector<Module_Resources> all;
-    for (const fs::path& path : staged) {
+    for (const auto& [path, language] : staged) {
         Module_Resources resources;
-        resources.language = path.stem().string().substr(prefix.size(), 2);
+        resources.language = language;
         SCOPED_TRACE(path.filename().string());
         // The host's language leads the module to its own resource module.
         ht_test::set_language(wide(resources.language));
@@ -545,12 +554,14 @@ TEST(DriverResourcesLanguagesTest, EveryLanguageHasTheSameResourcesInItsOwnWords
     }
 
     // The same ids in every language: the two templates and the strings, nothing else.
-    std::vector<std::pair<WORD, WORD>> expected_ids = {{5, IDD_CUSTOM_SETTINGS},
-                                                       {5, IDD_DETAIL_SETTING}};
+    const WORD dialog_type = LOWORD(RT_DIALOG);
+    const WORD string_type = LOWORD(RT_STRING);
+    std::vector<std::pair<WORD, WORD>> expected_ids = {{dialog_type, IDD_CUSTOM_SETTINGS},
+                                                       {dialog_type, IDD_DETAIL_SETTING}};
     for (int id : kColorNames)
-        expected_ids.emplace_back(6, static_cast<WORD>(id));
+        expected_ids.emplace_back(string_type, static_cast<WORD>(id));
     for (int id : kMessages)
-        expected_ids.emplace_back(6, static_cast<WORD>(id));
+        expected_ids.emplace_back(string_type, static_cast<WORD>(id));
     std::sort(expected_ids.begin(), expected_ids.end());
     for (Module_Resources& resources : all) {
         SCOPED_TRACE(resources.language);
@@ -559,11 +570,12 @@ TEST(DriverResourcesLanguagesTest, EveryLanguageHasTheSameResourcesInItsOwnWords
     }
 
     // Texts that every translation words differently from English (names that some languages
-    // share with English, such as cyan and magenta, are left out).
-    // Deliverables are built with their English module, so English is always among them.
+    // share with English, such as cyan and magenta, are left out). Some builds have no English
+    // deliverable: they have nothing to compare with.
     const auto english = std::find_if(all.begin(), all.end(),
                                       [](const Module_Resources& r) { return r.language == "en"; });
-    ASSERT_NE(english, all.end());
+    if (english == all.end())
+        return;
     std::vector<int> translated = {IDS_COLOR_WHITE, IDS_COLOR_RED,  IDS_COLOR_YELLOW,
                                    IDS_COLOR_GREEN, IDS_COLOR_BLUE, IDS_COLOR_BLACK,
                                    IDS_COLOR_OTHER};
