@@ -74,6 +74,50 @@ class ConfigureSampleScriptTest(unittest.TestCase):
             self.assertEqual(int(flags.group(1), 16) & 4, 0, decoded.stdout)
 
 
+class ConfigureColourSubstitutionTest(unittest.TestCase):
+    """The colour sample turns colour conversion and row 1 on, keeps red (0x0000FF) as the screen
+    colour and takes colour 150 of the picker's table (0xFF7F00) as the printed one. In an indexed
+    plot the device then prints the chart's red in that colour: the printed image differs from the
+    same plot after a dialog that was cancelled, which in turn is the plot of the model's own
+    configuration."""
+
+    def plot(self, work, name, script=None):
+        out = os.path.join(work, name + ".rbm")
+        if script is None:
+            command = [ARGS.host, "plot", "--out", out]
+        else:
+            command = [ARGS.host, "configure", "--script", script, "--then-plot", out]
+        command += ["--module", ARGS.module, "--language", "en", "--color", "indexed", "--dpi",
+                    "360", "--temp-folder", work, "--quiet"]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=300)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        decoded = subprocess.run([ARGS.decoder, "--no-png", out], capture_output=True, text=True,
+                                 timeout=300)
+        self.assertEqual(decoded.returncode, 0, decoded.stdout + decoded.stderr)
+        checksum = re.search(r"checksum (0x[0-9A-F]+)", decoded.stdout)
+        self.assertIsNotNone(checksum, decoded.stdout)
+        return run.stdout, checksum.group(1)
+
+    def test_substituted_colour_reaches_the_printed_image(self):
+        with tempfile.TemporaryDirectory() as work:
+            cancel = os.path.join(work, "cancel.txt")
+            with open(cancel, "w") as script:
+                script.write("check 1001 1\nclick 2\n")
+            _, model = self.plot(work, "model")
+            cancelled_output, cancelled = self.plot(work, "cancelled", cancel)
+            self.assertIn("Dialog ended with OK: no", cancelled_output)
+            self.assertEqual(cancelled, model)
+
+            output, substituted = self.plot(work, "substituted", ARGS.colors_script)
+            self.assertIn("Dialog ended with OK: yes", output)
+            after = section(output, "Custom data items after the dialog")
+            self.assertEqual(after["RASTER_ChangeColor"], "true")
+            self.assertEqual(after["RASTER_ConvertColor1"], "true")
+            self.assertEqual(after["RASTER_RGB_Compare1_IndexColor"], str(0x0000FF))
+            self.assertEqual(after["RASTER_RGB_Swap1_IndexColor"], str(0xFF7F00))
+            self.assertNotEqual(substituted, model)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -81,6 +125,7 @@ def main():
     parser.add_argument("--decoder", required=True)
     parser.add_argument("--module", required=True)
     parser.add_argument("--script", required=True)
+    parser.add_argument("--colors-script", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest)
 
