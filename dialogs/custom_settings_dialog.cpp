@@ -2,6 +2,7 @@
 #include "custom_settings_dialog.h"
 
 #include <iterator>
+#include <memory>
 
 #include "advanced_definitions.h"
 #include "build_variant.h"
@@ -47,36 +48,24 @@ public:
     using HT_Std_Boolean_Custom_Data::HT_Std_Boolean_Custom_Data;
 };
 
-// Replaces an item's data; nothing when the item was not found.
-void write_long(const HT_Smart_Pointer<HT_Custom_Config_Item>& item, std::int32_t value)
+// Replaces an item's data with a new data object of the dialog's own (`Data` takes `value`);
+// nothing when the item was not found or the object could not be made.
+template <class Data, class Value>
+void write_item(const HT_Smart_Pointer<HT_Custom_Config_Item>& item, Value value)
 {
     if (!item)
         return;
-    Dialog_Long_Data* data = new Dialog_Long_Data(value);
-    if (!data)
-        return;
-    try {
+    std::unique_ptr<Data> data(new Data(value));
+    if (data)
         item->set_data(*data);
-    } catch (...) {
-        delete data;
-        throw;
-    }
-    delete data;
+}
+void write_long(const HT_Smart_Pointer<HT_Custom_Config_Item>& item, std::int32_t value)
+{
+    write_item<Dialog_Long_Data>(item, value);
 }
 void write_boolean(const HT_Smart_Pointer<HT_Custom_Config_Item>& item, BOOL value)
 {
-    if (!item)
-        return;
-    Dialog_Boolean_Data* data = new Dialog_Boolean_Data(value != 0);
-    if (!data)
-        return;
-    try {
-        item->set_data(*data);
-    } catch (...) {
-        delete data;
-        throw;
-    }
-    delete data;
+    write_item<Dialog_Boolean_Data>(item, value != 0);
 }
 
 // The key of a per-resolution setting: "_360" at exactly 360 dpi, "_720" at every other one.
@@ -562,13 +551,7 @@ void CDlgCustomSettings::OnOK()
     write_long(m_itemBothSideProcess, m_nBidirectional);
     write_long(m_itemCartrigeOpt, m_nCartridge);
     write_long(m_itemColor4Mode, m_nColor4Mode);
-    write_long(m_itemRollTensionMode, detail_values.back_tension);
-    write_long(m_itemFeedOffset, detail_values.feed_adjustment);
-    write_long(m_itemInkDensity, detail_values.color_density);
-    write_long(m_itemPageDryingTime, detail_values.drying_time);
-    write_long(m_itemPaperThick, detail_values.paper_thickness);
-    write_long(m_itemVacuumIndex, detail_values.paper_suction);
-    write_long(m_itemPlatenGapMode, detail_values.platen_gap);
+    write_paper_settings();
 
     store_current_record(current_paper_index());
     const bool saved = compose_definitions_text() && write_working_file();
@@ -601,13 +584,7 @@ void CDlgCustomSettings::OnOK()
         }
         write_long(m_itemGammaMode, m_nGamma);
         write_long(m_itemBothSideProcess, m_nBidirectional);
-        write_long(m_itemRollTensionMode, detail_values.back_tension);
-        write_long(m_itemFeedOffset, detail_values.feed_adjustment);
-        write_long(m_itemInkDensity, detail_values.color_density);
-        write_long(m_itemPageDryingTime, detail_values.drying_time);
-        write_long(m_itemPaperThick, detail_values.paper_thickness);
-        write_long(m_itemVacuumIndex, detail_values.paper_suction);
-        write_long(m_itemPlatenGapMode, detail_values.platen_gap);
+        write_paper_settings();
     }
 
     // Export copies the working file: it is permitted only once that file holds what was confirmed.
@@ -622,6 +599,18 @@ void CDlgCustomSettings::OnCancel()
 }
 
 // ---- Shared helpers -----------------------------------------------------------------------------
+
+// The seven paper configuration values into the items the per-resolution references hold.
+void CDlgCustomSettings::write_paper_settings()
+{
+    write_long(m_itemRollTensionMode, detail_values.back_tension);
+    write_long(m_itemFeedOffset, detail_values.feed_adjustment);
+    write_long(m_itemInkDensity, detail_values.color_density);
+    write_long(m_itemPageDryingTime, detail_values.drying_time);
+    write_long(m_itemPaperThick, detail_values.paper_thickness);
+    write_long(m_itemVacuumIndex, detail_values.paper_suction);
+    write_long(m_itemPlatenGapMode, detail_values.platen_gap);
+}
 
 std::int32_t CDlgCustomSettings::current_paper_index() const
 {

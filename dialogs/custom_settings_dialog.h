@@ -206,6 +206,7 @@ private:
     // has no record): gamma, bidirectional and the seven paper configuration values.
     bool store_current_record(std::int32_t paper_index) const;
     bool load_record(std::int32_t paper_index, float resolution);
+    void write_paper_settings();
     void show_gamma();
     void show_bidirectional();
     void show_error(UINT text_id);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "advanced_definitions.h"
+#include "file_size_limit.h"
 #include "win_test.h"
 #include "working_file.h"
 
@@ -137,34 +138,6 @@ std::string valid_text_of_size(std::size_t size)
     std::string text = default_text();
     return text + std::string(size - text.size(), ' ');
 }
-
-// Lowers the process's file size limit; a write past it fails with EFBIG instead of raising
-// SIGXFSZ, which is ignored meanwhile. Both are restored at the end.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
 
 // A file that the system reports larger than what a read gives: most sysfs attributes report 4096
 // bytes and hold a short line. Empty when this machine has none that is readable.
@@ -454,7 +427,7 @@ TEST_F(WorkingFileTest, AFailedWriteKeepsTheOldTextAndNoTemporaryFile)
     // A text larger than the file size limit fails part way through.
     const std::string new_text = with_crlf(valid_text_of_size(20000));
     {
-        FileSizeLimit limit(4096);
+        vorta_test::File_Size_Limit limit(4096);
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(write_working_text(new_text));
     }
@@ -464,7 +437,7 @@ TEST_F(WorkingFileTest, AFailedWriteKeepsTheOldTextAndNoTemporaryFile)
     // Without an old file, nothing is left at all.
     ASSERT_EQ(unlink(working_file().c_str()), 0);
     {
-        FileSizeLimit limit(4096);
+        vorta_test::File_Size_Limit limit(4096);
         EXPECT_FALSE(write_working_text(new_text));
     }
     EXPECT_TRUE(folder_entries(folder_).empty());
@@ -714,7 +687,7 @@ TEST_F(WorkingFileExportTest, ACopyThatFailsPartWayLeavesNoFile)
     const std::string sub = in_folder("sub/");
     ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
     {
-        FileSizeLimit limit(1024);
+        vorta_test::File_Size_Limit limit(1024);
         ASSERT_TRUE(limit.active());
         EXPECT_EQ(export_working_file(wide(sub + "typed.rz_").c_str()), Export_Result::copy_failed);
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_size_limit.h"
 #include "win_test_support.h"
 
 namespace {
@@ -297,34 +298,6 @@ std::vector<char> pattern_bytes(size_t size)
     return data;
 }
 
-// Lowers the process's file size limit so that a write past it fails with EFBIG (SIGXFSZ ignored
-// meanwhile); both are restored at the end.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
-
 TEST_F(WinFileTest, CopyFileCopiesAndOverwritesOnRequest)
 {
     const std::vector<char> data = pattern_bytes(200003);
@@ -419,7 +392,7 @@ TEST_F(WinFileTest, ACopyThatCannotBeCompletedFailsAndLeavesNoTarget)
         SCOPED_TRACE(target);
         bool copied;
         {
-            FileSizeLimit limit(4096);
+            vorta_test::File_Size_Limit limit(4096);
             ASSERT_TRUE(limit.active());
             SetLastError(0);
             copied = CopyFileW(path("source.bin").c_str(), path(target).c_str(), FALSE);
