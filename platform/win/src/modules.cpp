@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <map>
 #include <mutex>
@@ -291,6 +293,40 @@ std::string executable_folder()
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
+// Whether the file holds everything its ELF headers say it does. The system loader maps a module's
+// segments straight from the file, so a file cut short (a copy that did not finish, a full disk)
+// would fault with SIGBUS inside the loader instead of failing the load: such a file is refused
+// before it is mapped.
+bool is_whole_module_file(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    Elf64_Ehdr header{};
+    bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                 pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+                 std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+                 header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_phentsize == sizeof(Elf64_Phdr);
+    const uint64_t size = whole ? static_cast<uint64_t>(info.st_size) : 0;
+    // A table of `count` entries of `entry` bytes at `offset` lies inside the file.
+    auto inside = [size](uint64_t offset, uint64_t count, uint64_t entry) {
+        return offset <= size && count <= (size - offset) / (entry == 0 ? 1 : entry);
+    };
+    whole = whole && inside(header.e_phoff, header.e_phnum, header.e_phentsize) &&
+            (header.e_shoff == 0 || inside(header.e_shoff, header.e_shnum, header.e_shentsize));
+    for (uint16_t i = 0; whole && i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        whole = pread(fd, &segment, sizeof segment,
+                      static_cast<off_t>(header.e_phoff + uint64_t{i} * sizeof segment)) ==
+                    static_cast<ssize_t>(sizeof segment) &&
+                (segment.p_type != PT_LOAD || inside(segment.p_offset, segment.p_filesz, 1));
+    }
+    close(fd);
+    return whole;
+}
+
 } // namespace vorta_win::detail
 
 HMODULE LoadLibraryW(LPCWSTR file_name)
@@ -314,6 +350,9 @@ HMODULE LoadLibraryW(LPCWSTR file_name)
         path = absolute_path(path);
     }
 
+    if (!is_whole_module_file(path)) {
+        return fail(ERROR_MOD_NOT_FOUND, nullptr);
+    }
     std::lock_guard<std::recursive_mutex> lock(loader_lock());
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr) {

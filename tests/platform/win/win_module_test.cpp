@@ -135,6 +135,31 @@ TEST(WinModuleTest, FailedLoadsReportModuleNotFound)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+TEST(WinModuleTest, TruncatedModuleFileFailsItsLoad)
+{
+    // A module file cut short, as by a copy that did not finish: its load fails as a missing module
+    // would, at every length that leaves part of the file out (the loader would otherwise fault
+    // on the pages that are not there). The whole file still loads.
+    const std::vector<char> whole = win_test::read_file(module_path("PlainModule.dll"));
+    ASSERT_GT(whole.size(), 4096u);
+    win_test::TempFolder folder;
+    for (size_t length : {size_t{64}, size_t{1024}, whole.size() / 2, whole.size() - 4096,
+                          whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        const std::string path = folder.file("Cut" + std::to_string(length) + ".dll");
+        win_test::write_file(path, std::vector<char>(whole.begin(), whole.begin() + length));
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryW(wide(path).c_str()), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    }
+    win_test::write_file(folder.file("Whole.dll"), whole);
+    const HMODULE module = LoadLibraryW(wide(folder.file("Whole.dll")).c_str());
+    EXPECT_NE(module, nullptr);
+    if (module != nullptr) {
+        EXPECT_TRUE(FreeLibrary(module));
+    }
+}
+
 TEST(WinModuleTest, BareNameLoadsFromTheApplicationFolderOnly)
 {
     // A bare name that exists in the application folder.
