@@ -141,8 +141,9 @@ bool parse_job(Reader& r, JobStart& job)
 // Decodes the run-length rows of a band; false when the packets do not cover the rows exactly.
 bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rgb)
 {
-    rgb.clear();
-    rgb.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width) * 3);
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    rgb.resize(static_cast<size_t>(rows) * row_bytes);
+    uint8_t* out = rgb.data();
     for (int32_t row = 0; row < rows; ++row) {
         int32_t x = 0;
         while (x < width) {
@@ -151,18 +152,20 @@ bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rg
                 return false;
             if (control <= 127) {
                 const int32_t count = control + 1;
-                if (x + count > width || r.left() < static_cast<size_t>(count) * 3)
+                const size_t bytes = static_cast<size_t>(count) * 3;
+                if (x + count > width || r.left() < bytes)
                     return false;
-                rgb.insert(rgb.end(), r.here(), r.here() + static_cast<size_t>(count) * 3);
-                r.skip(static_cast<size_t>(count) * 3);
+                std::memcpy(out, r.here(), bytes);
+                r.skip(bytes);
+                out += bytes;
                 x += count;
             } else {
                 const int32_t count = control - 126;
                 if (x + count > width || r.left() < 3)
                     return false;
-                const uint8_t* pixel = r.here();
-                for (int32_t i = 0; i < count; ++i)
-                    rgb.insert(rgb.end(), pixel, pixel + 3);
+                const uint8_t pixel[3] = {r.here()[0], r.here()[1], r.here()[2]};
+                for (int32_t i = 0; i < count; ++i, out += 3)
+                    std::memcpy(out, pixel, 3);
                 r.skip(3);
                 x += count;
             }
@@ -335,11 +338,13 @@ public:
             band.offset = chunk_at;
             band.data_offset = chunk_at + kChunkHeader + 20;
             band.data_size = length >= 20 ? length - 20 : 0;
-            if (parse_band(r, band, error)) {
-                if (!keep_pixels_) {
-                    band.rgb.clear();
-                    band.rgb.shrink_to_fit();
-                }
+            // Without keeping the pixels, every band is decoded into the same buffer.
+            if (!keep_pixels_)
+                band.rgb.swap(scratch_);
+            const bool parsed = parse_band(r, band, error);
+            if (!keep_pixels_)
+                band.rgb.swap(scratch_);
+            if (parsed) {
                 copy_->bands.push_back(std::move(band));
             } else {
                 stream_.errors.push_back(printf_text("offset %zu: %s", chunk_at, error.c_str()));
@@ -396,6 +401,7 @@ private:
     Stream& stream_;
     bool keep_pixels_;
     Copy* copy_ = nullptr;
+    std::vector<uint8_t> scratch_;
 };
 
 } // namespace
@@ -521,19 +527,22 @@ bool read_band_pixels(std::FILE* file, const Band& band, std::vector<uint8_t>& r
         error = "the band carries no pixels";
         return false;
     }
-    std::vector<uint8_t> data(band.data_size);
+    // Raw pixels are read straight into `rgb`; packed ones into a buffer kept for the next band.
+    thread_local std::vector<uint8_t> packed;
+    std::vector<uint8_t>& data = band.encoding == 0 ? rgb : packed;
+    data.resize(band.data_size);
     if (band.data_offset > static_cast<size_t>(LONG_MAX) ||
         std::fseek(file, static_cast<long>(band.data_offset), SEEK_SET) != 0 ||
         (!data.empty() && std::fread(data.data(), 1, data.size(), file) != data.size())) {
         error = printf_text("cannot read the band at offset %zu", band.offset);
         return false;
     }
-    Reader r(data.data(), data.size());
-    if (band.encoding == 0) {
-        rgb = std::move(data);
-    } else if (!decode_rle(r, band.rows, band.width, rgb)) {
-        error = printf_text("the band at offset %zu no longer decodes", band.offset);
-        return false;
+    if (band.encoding != 0) {
+        Reader r(data.data(), data.size());
+        if (!decode_rle(r, band.rows, band.width, rgb)) {
+            error = printf_text("the band at offset %zu no longer decodes", band.offset);
+            return false;
+        }
     }
     if (rgb.size() != static_cast<size_t>(band.rows) * static_cast<size_t>(band.width) * 3 ||
         crc_of(rgb) != band.crc) {
@@ -644,7 +653,7 @@ std::vector<std::string> faults(const Stream& stream)
                                                : printable(copy.job_end->texts.front()).c_str()));
         }
         if (i > 0 && !copy.same_bytes_as_first)
-            at(copy.offset, name + "differs from copy 1 (copies are replayed byte for byte)");
+            at(end, name + "differs from copy 1 (copies are replayed byte for byte)");
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -750,6 +759,11 @@ bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
         png_init_io(png, file.get());
         // The format allows 2^31 - 1 pixels a side; libpng's default limit is far lower.
         png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+        // Plots are mostly runs of one colour: the Sub filter turns a run into zeros, which
+        // run-length matching packs quickly (the default search is slow on long runs of 3-byte
+        // pixels).
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_strategy(png, Z_RLE);
         png_set_compression_level(png, 6);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

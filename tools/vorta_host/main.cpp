@@ -190,6 +190,17 @@ int parse(int argc, char** argv, Options& options)
     add_plot_options(*configure, line, options, then_plot);
     configure->add_flag("--quiet", options.quiet, "no progress; losses are still reported");
 
+    // A first word that is no command is named as such (the parser would only miss a command).
+    const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
+    if (argc >= 2 && argv[1][0] != '-' &&
+        std::none_of(commands.begin(), commands.end(),
+                     [&](CLI::App* command) { return command->get_name() == argv[1]; })) {
+        std::fprintf(stderr,
+                     "vorta_host: no command \"%s\" (describe, plot or configure)\n"
+                     "Run with --help for more information.\n",
+                     argv[1]);
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -380,10 +391,9 @@ int describe_command(Driver_Module& module)
 class Progress_Line
 {
 public:
+    // Quiet, it shows nothing but still follows which copy is sent.
     Progress_Line(bool quiet, int copies) : m_quiet(quiet), m_copies(std::max(1, copies))
     {
-        if (m_quiet)
-            return;
         vorta_win::set_message_observer([this](HWND window, UINT message, WPARAM, LPARAM) {
             if (message == PBM_STEPIT)
                 step(window);
@@ -440,6 +450,8 @@ private:
         if (percent == m_last_percent)
             return;
         m_last_percent = percent;
+        if (m_quiet)
+            return;
         char text[96];
         std::snprintf(text, sizeof text, "sending copy %d of %d: %3d%%", m_copy, m_copies, percent);
         show(text);
@@ -486,14 +498,17 @@ Plot_Options session_options(const Options& options)
     return plot;
 }
 
-// The picture to plot instead of the test chart, when one is named.
-bool load_picture(const Options& options, Chart_Picture& picture)
+// The picture to plot instead of the test chart, when one is named: read at most at the size it is
+// placed on the session's page.
+bool load_picture(const Options& options, const Plot_Session& session, Chart_Picture& picture)
 {
     if (options.picture.empty())
         return true;
     std::string error;
-    if (!read_picture(options.picture, picture, error)) {
-        std::fprintf(stderr, "vorta_host: %s\n", error.c_str());
+    const Chart_Geometry page{session.chart_width(), session.chart_height(), session.color_system(),
+                              VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+    if (!read_picture(options.picture, picture, error, &page)) {
+        std::fprintf(stderr, "vorta_host: %s: %s\n", options.picture.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -603,7 +618,7 @@ int plot_command(Driver_Module& module, const Options& options)
         return 1;
     }
     Chart_Picture picture;
-    if (!load_picture(options, picture))
+    if (!load_picture(options, session, picture))
         return 1;
     return plot_session(session, options, picture);
 }
@@ -698,7 +713,7 @@ int configure_command(Driver_Module& module, const Options& options)
         return 1;
     }
     Chart_Picture picture;
-    if (!options.then_plot.empty() && !load_picture(options, picture))
+    if (!options.then_plot.empty() && !load_picture(options, session, picture))
         return 1;
     HT_Plotter_Definition& definition = session.definition();
     if (!definition.Custom_Config_UI_Available()) {
