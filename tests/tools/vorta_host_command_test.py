@@ -6,7 +6,9 @@ output (a cancel, a full disk, a failing renderer), which must never pass for a 
 Run by CTest with the harness of one build key, the decoder and the sample picture."""
 import argparse
 import os
+import re
 import resource
+import shutil
 import signal
 import struct
 import subprocess
@@ -269,6 +271,48 @@ def png_rows(path, width, wanted):
                 del pending[:stride]
                 row += 1
     return found, row
+
+
+class HugePageTest(unittest.TestCase):
+    def test_a_page_larger_than_the_machine_ends_with_a_host_error(self):
+        # The harness's deliverable in a folder of its own, whose model file makes its first media
+        # size 100 m wide and long (in 1-mm units; the printable area too): at any resolution its
+        # band image (terabytes) is far beyond the memory of any machine that runs this.
+        described = run([ARGS.host, "describe"])
+        self.assertEqual(described.returncode, 0, described.stderr)
+        fields = dict(line.split(":", 1) for line in described.stdout.splitlines()
+                      if line.startswith(("Driver module:", "Model file:")))
+        module = fields["Driver module"].strip().replace("\\", "/")
+        model = fields["Model file"].strip().replace("\\", "/")
+        modules = os.path.dirname(module)
+        with tempfile.TemporaryDirectory() as folder:
+            copy = os.path.join(folder, "modules")
+            shutil.copytree(modules, copy)
+            model_copy = os.path.join(copy, os.path.relpath(model, modules))
+            with open(model_copy, encoding="utf-8") as f:
+                text = f.read()
+            section = re.search(r"\[\\Capabilities\\Media\\Sizes\\([^\]]+)\]\n"
+                                r"((?:[^\[\n][^\n]*\n)+)", text)
+            self.assertIsNotNone(section)
+            body = re.sub(r"length = .*", "length = 100000", section.group(2))
+            body = re.sub(r"width = .*", "width = 100000", body)
+            body = re.sub(r"printable = .*", "printable = 3, 99997, 3, 99997", body)
+            self.assertNotEqual(body, section.group(2))
+            with open(model_copy, "w", encoding="utf-8") as f:
+                f.write(text[:section.start(2)] + body + text[section.end(2):])
+            out = os.path.join(folder, "huge.prn")
+            measure = ("import resource, subprocess, sys\n"
+                       "r = subprocess.run(sys.argv[1:], capture_output=True, text=True, timeout=600)\n"
+                       "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+                       "sys.stderr.write(r.stdout + r.stderr)\n")
+            result = run([sys.executable, "-c", measure, ARGS.host, "plot", "--module",
+                          os.path.join(copy, os.path.basename(module)), "--media",
+                          section.group(1), "--out", out, "--quiet"])
+            status, peak_kib = (int(v) for v in result.stdout.split())
+            self.assertEqual(status, 1, result.stderr)
+            self.assertRegex(result.stderr, r"host error \d+")
+            self.assertFalse(os.path.exists(out))
+            self.assertLess(peak_kib, 1024 * 1024)
 
 
 class DecoderTest(unittest.TestCase):
