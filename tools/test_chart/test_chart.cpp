@@ -132,11 +132,16 @@ private:
                 m_device.draw_dci_dot(colours[n++ % 3], at(fx, fy));
     }
 
+    // A side of the corner images: a share of the page, at least 16 dots and at most 8192, so that
+    // the host's copy of an image stays bounded however long the page (8192 x 8192 RGBA pixels are
+    // 256 MiB).
+    static int32_t corner_side(int32_t share) { return std::clamp<int32_t>(share, 16, 8192); }
+
     // A small gradient drawn by the host's standard image drawing, dot by dot: an image kind that
     // the device does not draw itself.
     void shared_image()
     {
-        const int32_t size = std::max<int32_t>(8, m_width / 12);
+        const int32_t size = std::clamp<int32_t>(m_width / 12, 8, 8192);
         HT_Shared_Image image(m_geometry.device_image_kind == 8 ? 9 : 8, size, size);
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x)
@@ -152,8 +157,8 @@ private:
     // hole, requested from the host's image source strip by strip and clipped to an ellipse.
     void device_drawn_image()
     {
-        const int32_t width = std::max<int32_t>(16, m_width / 6);
-        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        const int32_t width = corner_side(m_width / 6);
+        const int32_t height = corner_side(m_height / 8);
         HT_Shared_Image image(m_geometry.device_image_kind, width, height);
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
@@ -192,8 +197,8 @@ private:
     // grid of cube colours (indexed), a gradient (RGB) or a checker board (bitonal).
     void row_image()
     {
-        const int32_t width = std::max<int32_t>(16, m_width / 6);
-        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        const int32_t width = corner_side(m_width / 6);
+        const int32_t height = corner_side(m_height / 8);
         const HT_DCI_Point corner1 = at(0.97, 0.97);
         const HT_DCI_Point corner2{corner1.x - width + 1, corner1.y - height + 1, 0};
         const HT_Rendition rendition = ink(0, 0, 0);
