@@ -1,6 +1,8 @@
 #include "plot_session.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "win_test.h"
 
@@ -20,11 +22,14 @@ bool entry_matches(const HT_ResColorMem& entry, const std::string& color)
     return false;
 }
 
-// A printable-area value in dots, rounded as a device rounds it.
-int32_t dots(float millimetres, float resolution)
+// A printable-area value in dots, rounded as a device rounds it; in 64 bits, so that no model file
+// can make the arithmetic overflow (the caller checks the range of what it keeps).
+int64_t dots(float millimetres, float resolution)
 {
-    const float v = millimetres / 25.4f * resolution;
-    return static_cast<int32_t>(v >= 0 ? v + 0.5f : v - 0.499999f);
+    const double v = static_cast<double>(millimetres / 25.4f * resolution);
+    if (!std::isfinite(v) || std::fabs(v) > 1e15)
+        return v < 0 ? INT64_MIN / 4 : INT64_MAX / 4;
+    return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.499999);
 }
 
 }  // namespace
@@ -49,6 +54,13 @@ Plot_Session::Plot_Session(Driver_Module& module, const Plot_Options& options)
     }
     if (apply(options))
         compute_chart_size();
+}
+
+int Plot_Session::copies() const
+{
+    return m_definition
+               ? m_definition->get_plotter_configuration()->get_media_configuration()->get_copies()
+               : 0;
 }
 
 Plot_Session::~Plot_Session() { delete_device(); }
@@ -130,8 +142,16 @@ void Plot_Session::compute_chart_size()
         m_definition->get_plotter_configuration()->get_media_configuration();
     float left = 0, right = 0, top = 0, bottom = 0;
     media->get_printable_area(left, right, top, bottom);
-    m_chart_width = dots(right, m_resolution) - dots(left, m_resolution) - 1;
-    m_chart_height = dots(bottom, m_resolution) - dots(top, m_resolution) - 1;
+    const int64_t width = dots(right, m_resolution) - dots(left, m_resolution) - 1;
+    const int64_t height = dots(bottom, m_resolution) - dots(top, m_resolution) - 1;
+    // The drawing area's coordinates run from 0 to width and height inclusive, as 32-bit values.
+    if (width < 1 || height < 1 || width >= INT32_MAX || height >= INT32_MAX) {
+        m_error = "the printable area of " + std::to_string(width + 1) + " x " +
+                  std::to_string(height + 1) + " dots cannot be drawn";
+        return;
+    }
+    m_chart_width = static_cast<int32_t>(width);
+    m_chart_height = static_cast<int32_t>(height);
 }
 
 HT_Plotter_IO& Plot_Session::cancel_control()

@@ -51,6 +51,8 @@ public:
     // The colour system of the chosen resolution/colour/memory entry.
     int32_t color_system() const { return m_color_system; }
     float resolution() const { return m_resolution; }
+    // Copies of the configuration (what the driver will send).
+    int copies() const;
 
     void begin_picture();
     void end_picture();

@@ -1,9 +1,13 @@
 #include "rbm_stream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <png.h>
 #include <zlib.h>
 
@@ -19,6 +23,8 @@ constexpr int32_t kMaxRows = 1 << 16;
 // Lowest top row accepted: a plot of many metres at 720 dpi stays far below it, and the bookkeeping
 // of missing rows stays small for any stream.
 constexpr int32_t kMaxTop = 1 << 24;
+// Largest chunk parse_file reads: far above a band of two rows at the widest width.
+constexpr uint32_t kMaxFileChunk = 1u << 28;
 
 std::string printf_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string printf_text(const char* format, ...)
@@ -135,8 +141,9 @@ bool parse_job(Reader& r, JobStart& job)
 // Decodes the run-length rows of a band; false when the packets do not cover the rows exactly.
 bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rgb)
 {
-    rgb.clear();
-    rgb.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width) * 3);
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    rgb.resize(static_cast<size_t>(rows) * row_bytes);
+    uint8_t* out = rgb.data();
     for (int32_t row = 0; row < rows; ++row) {
         int32_t x = 0;
         while (x < width) {
@@ -145,18 +152,20 @@ bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rg
                 return false;
             if (control <= 127) {
                 const int32_t count = control + 1;
-                if (x + count > width || r.left() < static_cast<size_t>(count) * 3)
+                const size_t bytes = static_cast<size_t>(count) * 3;
+                if (x + count > width || r.left() < bytes)
                     return false;
-                rgb.insert(rgb.end(), r.here(), r.here() + static_cast<size_t>(count) * 3);
-                r.skip(static_cast<size_t>(count) * 3);
+                std::memcpy(out, r.here(), bytes);
+                r.skip(bytes);
+                out += bytes;
                 x += count;
             } else {
                 const int32_t count = control - 126;
                 if (x + count > width || r.left() < 3)
                     return false;
-                const uint8_t* pixel = r.here();
-                for (int32_t i = 0; i < count; ++i)
-                    rgb.insert(rgb.end(), pixel, pixel + 3);
+                const uint8_t pixel[3] = {r.here()[0], r.here()[1], r.here()[2]};
+                for (int32_t i = 0; i < count; ++i, out += 3)
+                    std::memcpy(out, pixel, 3);
                 r.skip(3);
                 x += count;
             }
@@ -285,12 +294,123 @@ int32_t Stream::image_height() const
     return height;
 }
 
+namespace {
+
+// Takes the chunks of a stream one at a time, in order, and builds the copies.
+class Parser
+{
+public:
+    Parser(Stream& stream, bool keep_pixels) : stream_(stream), keep_pixels_(keep_pixels) {}
+
+    void chunk(const std::string& tag, const uint8_t* payload, uint32_t length, size_t chunk_at)
+    {
+        Reader r(payload, length);
+        if (tag == "VJOB") {
+            stream_.copies.emplace_back();
+            copy_ = &stream_.copies.back();
+            copy_->offset = chunk_at;
+            JobStart job;
+            if (length < kJobFixed || !parse_job(r, job))
+                stream_.errors.push_back(printf_text("offset %zu: job start is damaged", chunk_at));
+            else
+                copy_->job = std::move(job);
+            return;
+        }
+        if (copy_ == nullptr) {
+            stream_.errors.push_back(printf_text("offset %zu: chunk \"%s\" before any job start",
+                                                 chunk_at, printable(tag).c_str()));
+            return;
+        }
+        if (tag == "VPAG") {
+            PageStart page;
+            page.colour_value = r.i32();
+            page.gamma_value = r.i32();
+            if (!r.ok() || copy_->page)
+                stream_.errors.push_back(
+                    printf_text("offset %zu: page start is damaged or repeated", chunk_at));
+            else
+                copy_->page = page;
+            if (!copy_->bands.empty() || copy_->page_end || copy_->job_end)
+                out_of_place(chunk_at, "page start after bands or an end");
+        } else if (tag == "VBND") {
+            Band band;
+            std::string error;
+            band.offset = chunk_at;
+            band.data_offset = chunk_at + kChunkHeader + 20;
+            band.data_size = length >= 20 ? length - 20 : 0;
+            // Without keeping the pixels, every band is decoded into the same buffer.
+            if (!keep_pixels_)
+                band.rgb.swap(scratch_);
+            const bool parsed = parse_band(r, band, error);
+            if (!keep_pixels_)
+                band.rgb.swap(scratch_);
+            if (parsed) {
+                copy_->bands.push_back(std::move(band));
+            } else {
+                stream_.errors.push_back(printf_text("offset %zu: %s", chunk_at, error.c_str()));
+            }
+            if (!copy_->page || copy_->page_end || copy_->job_end)
+                out_of_place(chunk_at, "band outside the page");
+        } else if (tag == "VEOP") {
+            PageEnd end;
+            end.bands = r.u32();
+            end.rows = r.u32();
+            if (!r.ok() || copy_->page_end)
+                stream_.errors.push_back(
+                    printf_text("offset %zu: page end is damaged or repeated", chunk_at));
+            else
+                copy_->page_end = end;
+            if (!copy_->page || copy_->job_end)
+                out_of_place(chunk_at, "page end without a page start or after the job end");
+        } else if (tag == "VEOJ") {
+            JobEnd end;
+            end.violations = r.u32();
+            end.bands = r.u32();
+            end.rows = r.u32();
+            const uint16_t texts = r.u16();
+            for (uint16_t i = 0; i < texts && r.ok(); ++i)
+                end.texts.push_back(r.text());
+            if (!r.ok() || copy_->job_end)
+                stream_.errors.push_back(
+                    printf_text("offset %zu: job end is damaged or repeated", chunk_at));
+            else
+                copy_->job_end = std::move(end);
+        } else {
+            stream_.errors.push_back(
+                printf_text("offset %zu: unknown chunk \"%s\"", chunk_at, printable(tag).c_str()));
+        }
+    }
+
+    // Closes the copies' byte ranges at the stream's size.
+    void finish(size_t size)
+    {
+        stream_.size = size;
+        for (size_t i = 0; i < stream_.copies.size(); ++i) {
+            Copy& c = stream_.copies[i];
+            const size_t end = i + 1 < stream_.copies.size() ? stream_.copies[i + 1].offset : size;
+            c.size = end - c.offset;
+        }
+    }
+
+private:
+    void out_of_place(size_t chunk_at, const char* what)
+    {
+        copy_->order_errors.push_back(printf_text("offset %zu: %s", chunk_at, what));
+    }
+
+    Stream& stream_;
+    bool keep_pixels_;
+    Copy* copy_ = nullptr;
+    std::vector<uint8_t> scratch_;
+};
+
+} // namespace
+
 Stream parse(std::span<const uint8_t> data)
 {
     Stream stream;
-    stream.size = data.size();
+    Parser parser(stream, true);
     size_t at = 0;
-    Copy* copy = nullptr;
     while (at < data.size()) {
         if (data.size() - at < kChunkHeader) {
             stream.errors.push_back(printf_text("offset %zu: %zu bytes left, too few for a chunk",
@@ -305,83 +425,243 @@ Stream parse(std::span<const uint8_t> data)
                                                 length, data.size() - at - kChunkHeader));
             break;
         }
-        Reader r(data.data() + at + kChunkHeader, length);
-        const size_t chunk_at = at;
+        parser.chunk(tag, data.data() + at + kChunkHeader, length, at);
         at += kChunkHeader + length;
-
-        if (tag == "VJOB") {
-            stream.copies.emplace_back();
-            copy = &stream.copies.back();
-            copy->offset = chunk_at;
-            JobStart job;
-            if (length < kJobFixed || !parse_job(r, job))
-                stream.errors.push_back(printf_text("offset %zu: job start is damaged", chunk_at));
-            else
-                copy->job = std::move(job);
-            continue;
-        }
-        if (copy == nullptr) {
-            stream.errors.push_back(printf_text("offset %zu: chunk \"%s\" before any job start",
-                                                chunk_at, printable(tag).c_str()));
-            continue;
-        }
-        if (tag == "VPAG") {
-            PageStart page;
-            page.colour_value = r.i32();
-            page.gamma_value = r.i32();
-            if (!r.ok() || copy->page)
-                stream.errors.push_back(
-                    printf_text("offset %zu: page start is damaged or repeated", chunk_at));
-            else
-                copy->page = page;
-        } else if (tag == "VBND") {
-            Band band;
-            std::string error;
-            if (parse_band(r, band, error))
-                copy->bands.push_back(std::move(band));
-            else
-                stream.errors.push_back(printf_text("offset %zu: %s", chunk_at, error.c_str()));
-        } else if (tag == "VEOP") {
-            PageEnd end;
-            end.bands = r.u32();
-            end.rows = r.u32();
-            if (!r.ok() || copy->page_end)
-                stream.errors.push_back(
-                    printf_text("offset %zu: page end is damaged or repeated", chunk_at));
-            else
-                copy->page_end = end;
-        } else if (tag == "VEOJ") {
-            JobEnd end;
-            end.violations = r.u32();
-            end.bands = r.u32();
-            end.rows = r.u32();
-            const uint16_t texts = r.u16();
-            for (uint16_t i = 0; i < texts && r.ok(); ++i)
-                end.texts.push_back(r.text());
-            if (!r.ok() || copy->job_end)
-                stream.errors.push_back(
-                    printf_text("offset %zu: job end is damaged or repeated", chunk_at));
-            else
-                copy->job_end = std::move(end);
-        } else {
-            stream.errors.push_back(
-                printf_text("offset %zu: unknown chunk \"%s\"", chunk_at, printable(tag).c_str()));
-        }
     }
+    parser.finish(data.size());
 
-    for (size_t i = 0; i < stream.copies.size(); ++i) {
-        Copy& c = stream.copies[i];
-        const size_t end = i + 1 < stream.copies.size() ? stream.copies[i + 1].offset : data.size();
-        c.size = end - c.offset;
-    }
     if (!stream.copies.empty()) {
         const Copy& first = stream.copies.front();
-        for (Copy& c : stream.copies)
+        for (Copy& c : stream.copies) {
             c.same_bytes_as_first =
                 c.size == first.size &&
                 std::memcmp(data.data() + c.offset, data.data() + first.offset, c.size) == 0;
+            c.bytes_crc = static_cast<uint32_t>(crc32(
+                0L, data.data() + c.offset, static_cast<uInt>(std::min<size_t>(c.size, 1u << 30))));
+        }
     }
     return stream;
+}
+
+bool parse_file(std::FILE* file, Stream& stream, std::string& error)
+{
+    stream = Stream();
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        error = "cannot seek in the stream";
+        return false;
+    }
+    const long end = std::ftell(file);
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        error = "cannot tell the stream's size";
+        return false;
+    }
+    const size_t size = static_cast<size_t>(end);
+    Parser parser(stream, false);
+    std::vector<uint8_t> payload;
+    // The CRC-32 of the copy being read, over every byte from its job start on.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t copies_seen = 0;
+    auto close_copy_crc = [&] {
+        if (copies_seen > 0)
+            stream.copies[copies_seen - 1].bytes_crc = static_cast<uint32_t>(crc);
+        crc = crc32(0L, Z_NULL, 0);
+    };
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < kChunkHeader) {
+            stream.errors.push_back(
+                printf_text("offset %zu: %zu bytes left, too few for a chunk", at, size - at));
+            std::vector<uint8_t> rest(size - at);
+            if (std::fread(rest.data(), 1, rest.size(), file) == rest.size())
+                crc = crc32(crc, rest.data(), static_cast<uInt>(rest.size()));
+            break;
+        }
+        uint8_t header[kChunkHeader];
+        if (std::fread(header, 1, kChunkHeader, file) != kChunkHeader) {
+            error = printf_text("cannot read the stream at offset %zu", at);
+            return false;
+        }
+        const std::string tag(reinterpret_cast<const char*>(header), 4);
+        Reader length_reader(header + 4, 4);
+        const uint32_t length = length_reader.u32();
+        if (length > size - at - kChunkHeader) {
+            stream.errors.push_back(printf_text("offset %zu: chunk claims %u bytes, %zu remain", at,
+                                                length, size - at - kChunkHeader));
+            break;
+        }
+        if (length > kMaxFileChunk) {
+            stream.errors.push_back(
+                printf_text("offset %zu: chunk of %u bytes is larger than any the renderer writes",
+                            at, length));
+            break;
+        }
+        payload.resize(length);
+        if (length > 0 && std::fread(payload.data(), 1, length, file) != length) {
+            error = printf_text("cannot read the stream at offset %zu", at);
+            return false;
+        }
+        if (tag == "VJOB") {
+            close_copy_crc();
+            ++copies_seen;
+        }
+        crc = crc32(crc, header, kChunkHeader);
+        if (length > 0)
+            crc = crc32(crc, payload.data(), length);
+        parser.chunk(tag, payload.data(), length, at);
+        at += kChunkHeader + length;
+    }
+    close_copy_crc();
+    parser.finish(size);
+    if (!stream.copies.empty()) {
+        const Copy& first = stream.copies.front();
+        for (Copy& c : stream.copies)
+            c.same_bytes_as_first = c.size == first.size && c.bytes_crc == first.bytes_crc;
+    }
+    return true;
+}
+
+bool read_band_pixels(std::FILE* file, const Band& band, std::vector<uint8_t>& rgb,
+                      std::string& error)
+{
+    if (!band.has_pixels) {
+        error = "the band carries no pixels";
+        return false;
+    }
+    // Raw pixels are read straight into `rgb`; packed ones into a buffer kept for the next band.
+    thread_local std::vector<uint8_t> packed;
+    std::vector<uint8_t>& data = band.encoding == 0 ? rgb : packed;
+    data.resize(band.data_size);
+    if (band.data_offset > static_cast<size_t>(LONG_MAX) ||
+        std::fseek(file, static_cast<long>(band.data_offset), SEEK_SET) != 0 ||
+        (!data.empty() && std::fread(data.data(), 1, data.size(), file) != data.size())) {
+        error = printf_text("cannot read the band at offset %zu", band.offset);
+        return false;
+    }
+    if (band.encoding != 0) {
+        Reader r(data.data(), data.size());
+        if (!decode_rle(r, band.rows, band.width, rgb)) {
+            error = printf_text("the band at offset %zu no longer decodes", band.offset);
+            return false;
+        }
+    }
+    if (rgb.size() != static_cast<size_t>(band.rows) * static_cast<size_t>(band.width) * 3 ||
+        crc_of(rgb) != band.crc) {
+        error = printf_text("the band at offset %zu changed since it was checked", band.offset);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> faults(const Stream& stream)
+{
+    std::vector<std::pair<size_t, std::string>> found;
+    auto at = [&](size_t offset, std::string text) {
+        found.emplace_back(offset, printf_text("offset %zu: ", offset) + text);
+    };
+    // Format errors carry their offset at the front already.
+    for (const std::string& error : stream.errors) {
+        size_t offset = 0;
+        if (std::sscanf(error.c_str(), "offset %zu", &offset) != 1)
+            offset = stream.size;
+        found.emplace_back(offset, error);
+    }
+    if (stream.copies.empty() && stream.errors.empty())
+        found.emplace_back(0, "the stream is empty: no job start");
+    for (size_t i = 0; i < stream.copies.size(); ++i) {
+        const Copy& copy = stream.copies[i];
+        const std::string name = printf_text("copy %zu: ", i + 1);
+        const size_t end = copy.offset + copy.size;
+        if (!copy.job) {
+            at(copy.offset, name + "no readable job start");
+        } else if (copy.job->version != kFormatVersion) {
+            at(copy.offset, name + printf_text("unknown stream format version %u (this decoder "
+                                               "reads version %u)",
+                                               copy.job->version, kFormatVersion));
+        }
+        for (const std::string& error : copy.order_errors) {
+            size_t offset = copy.offset;
+            std::sscanf(error.c_str(), "offset %zu", &offset);
+            found.emplace_back(offset, error.substr(0, error.find(':') + 2) + name +
+                                           error.substr(error.find(':') + 2));
+        }
+        if (!copy.page)
+            at(copy.offset, name + "no page start");
+        // The bands of a page follow each other from row 0 down, each starting where the one
+        // before ended; a top above that repeats rows, a top below it leaves rows out.
+        int64_t expected = 0;
+        int32_t width = 0;
+        uint64_t rows = 0;
+        for (const Band& band : copy.bands) {
+            rows += static_cast<uint64_t>(band.rows);
+            if (width == 0)
+                width = band.width;
+            else if (band.width != width)
+                at(band.offset, name + printf_text("band at top %d is %d pixels wide, the page "
+                                                   "%d",
+                                                   band.top, band.width, width));
+            const int64_t bottom = static_cast<int64_t>(band.top) + band.rows;
+            const bool expected_comes_later =
+                band.top > expected &&
+                std::any_of(copy.bands.begin(), copy.bands.end(), [&](const Band& other) {
+                    return other.offset > band.offset && other.top == expected;
+                });
+            if (expected_comes_later) {
+                at(band.offset, name + printf_text("out-of-order band at top %d (row %lld "
+                                                   "expected, sent later)",
+                                                   band.top, static_cast<long long>(expected)));
+            } else if (band.top > expected) {
+                at(band.offset,
+                   name + printf_text("missing band: rows %lld to %d were not sent "
+                                      "(the next band starts at row %d)",
+                                      static_cast<long long>(expected), band.top - 1, band.top));
+            } else if (band.top < expected) {
+                const bool repeated =
+                    std::any_of(copy.bands.begin(), copy.bands.end(), [&](const Band& other) {
+                        return &other != &band && other.offset < band.offset &&
+                               other.top == band.top && other.rows == band.rows;
+                    });
+                at(band.offset, name + printf_text("%s band at top %d (row %lld expected)",
+                                                   repeated ? "duplicated" : "out-of-order",
+                                                   band.top, static_cast<long long>(expected)));
+            }
+            expected = std::max(expected, bottom);
+        }
+        if (!copy.page_end) {
+            at(end, name + "no page end");
+        } else if (copy.page_end->bands != copy.bands.size() || copy.page_end->rows != rows) {
+            at(end, name + printf_text("the page end counts %u bands and %u rows, the copy holds "
+                                       "%zu bands and %llu rows: bands were lost",
+                                       copy.page_end->bands, copy.page_end->rows, copy.bands.size(),
+                                       static_cast<unsigned long long>(rows)));
+        }
+        if (!copy.job_end) {
+            at(end, name + "no job end");
+        } else {
+            if (copy.job_end->bands != copy.bands.size() || copy.job_end->rows != rows)
+                at(end,
+                   name + printf_text("the job end counts %u bands and %u rows, the copy "
+                                      "holds %zu bands and %llu rows",
+                                      copy.job_end->bands, copy.job_end->rows, copy.bands.size(),
+                                      static_cast<unsigned long long>(rows)));
+            if (copy.job_end->violations > 0)
+                at(end, name + printf_text("the renderer recorded %u violation%s%s%s",
+                                           copy.job_end->violations,
+                                           copy.job_end->violations == 1 ? "" : "s",
+                                           copy.job_end->texts.empty() ? "" : ", the first: ",
+                                           copy.job_end->texts.empty()
+                                               ? ""
+                                               : printable(copy.job_end->texts.front()).c_str()));
+        }
+        if (i > 0 && !copy.same_bytes_as_first)
+            at(end, name + "differs from copy 1 (copies are replayed byte for byte)");
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    out.reserve(found.size());
+    for (auto& [offset, text] : found)
+        out.push_back(std::move(text));
+    return out;
 }
 
 std::optional<Image> render(const Copy& copy, int32_t width, int32_t height)
@@ -427,6 +707,86 @@ bool write_png(const std::string& path, const Image& image, std::string* error)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// libpng reports errors by a long jump; the handler keeps the message and jumps back to the setjmp
+// in write_png_rows (it must not return).
+void png_failed(png_structp png, png_const_charp message)
+{
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    *error = message ? message : "libpng error";
+    png_longjmp(png, 1);
+}
+
+void png_warned(png_structp, png_const_charp) {}
+
+struct File_Closer
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
+                    const std::function<bool(uint32_t y, uint8_t* pixels)>& row, std::string& error)
+{
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
+        error = printf_text("a PNG cannot be %u x %u pixels", width, height);
+        return false;
+    }
+    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, png_warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        error = "cannot start a PNG";
+        return false;
+    }
+    // NOTE: everything that must outlive a long jump from libpng is made before setjmp, and
+    // nothing between the setjmp and a libpng call owns resources.
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * 3);
+    volatile bool ok = true;
+    if (setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else {
+        png_init_io(png, file.get());
+        // The format allows 2^31 - 1 pixels a side; libpng's default limit is far lower.
+        png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+        // Plots are mostly runs of one colour: the Sub filter turns a run into zeros, which
+        // run-length matching packs quickly (the default search is slow on long runs of 3-byte
+        // pixels).
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_compression_level(png, 6);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (uint32_t y = 0; y < height; ++y) {
+            if (!row(y, pixels.data())) {
+                ok = false;
+                if (error.empty())
+                    error = printf_text("row %u could not be made", y);
+                break;
+            }
+            png_write_row(png, pixels.data());
+        }
+        if (ok)
+            png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+        if (ok)
+            error = "cannot write " + path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
 }
 
 const char* encoding_name(uint16_t encoding)

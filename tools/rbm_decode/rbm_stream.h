@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,7 +67,10 @@ struct Band
     uint8_t encoding = 0;
     uint32_t crc = 0;         // as the stream states it
     bool has_pixels = false;  // false in checksum mode
-    std::vector<uint8_t> rgb; // rows x width x 3 bytes when has_pixels
+    std::vector<uint8_t> rgb; // rows x width x 3 bytes when has_pixels (and the pixels were kept)
+    size_t offset = 0;        // of the band's chunk in the stream
+    size_t data_offset = 0;   // of its pixel data (after the 20-byte header)
+    size_t data_size = 0;
 };
 
 struct PageEnd
@@ -93,6 +98,10 @@ struct Copy
     std::optional<PageEnd> page_end;
     std::optional<JobEnd> job_end;
     bool same_bytes_as_first = false;
+    uint32_t bytes_crc = 0; // CRC-32 of the copy's bytes (parse_file only)
+    // Chunks out of their place in the copy (a band outside the page, a page end before the page
+    // start ...), each with its byte offset.
+    std::vector<std::string> order_errors;
 
     // Bottom of the lowest band (0 without bands).
     int32_t height() const;
@@ -120,6 +129,24 @@ struct Stream
 
 Stream parse(std::span<const uint8_t> data);
 
+// Reads a stream from a file chunk by chunk, holding one chunk at a time: the bands are checked
+// (CRC-32 of their pixels) but their pixels are not kept; read_band_pixels reads them back.
+// Copies count as the same bytes as the first when size and CRC-32 of their bytes agree. False,
+// with `error` set, when the file cannot be read.
+bool parse_file(std::FILE* file, Stream& stream, std::string& error);
+
+// The pixels of one band of a stream that parse_file read, as raw RGB rows (rows x width x 3).
+bool read_band_pixels(std::FILE* file, const Band& band, std::vector<uint8_t>& rgb,
+                      std::string& error);
+
+// What is wrong with a stream as the printer would receive it, first fault first (by byte
+// offset): format errors (truncated chunks, checksum mismatches ...), an empty stream, a copy
+// without job start, page start, page end or job end, an unknown format version, bands missing,
+// duplicated or out of order, end counts that disagree with the bands sent, copies that differ
+// from the first, and violations the renderer recorded. Empty when the stream is whole.
+std::vector<std::string> faults(const Stream& stream);
+constexpr uint16_t kFormatVersion = 1;
+
 // RGB image, 3 bytes per pixel, rows from the top.
 struct Image
 {
@@ -139,6 +166,13 @@ std::optional<Image> render(const Copy& copy, int32_t width, int32_t height);
 
 // Writes an 8-bit RGB PNG; on failure returns false with a reason in *error.
 bool write_png(const std::string& path, const Image& image, std::string* error);
+
+// Writes an 8-bit RGB PNG of any size the format allows (up to 2^31 - 1 pixels a side), one row at
+// a time: `row(y, pixels)` fills row y (width x 3 bytes) from the top. False with `error` set when
+// the file cannot be written or `row` returns false.
+bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
+                    const std::function<bool(uint32_t y, uint8_t* pixels)>& row,
+                    std::string& error);
 
 const char* encoding_name(uint16_t encoding);
 // The human-readable summary the decoder prints.

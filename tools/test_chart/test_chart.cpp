@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -131,11 +132,16 @@ private:
                 m_device.draw_dci_dot(colours[n++ % 3], at(fx, fy));
     }
 
+    // A side of the corner images: a share of the page, at least 16 dots and at most 8192, so that
+    // the host's copy of an image stays bounded however long the page (8192 x 8192 RGBA pixels are
+    // 256 MiB).
+    static int32_t corner_side(int32_t share) { return std::clamp<int32_t>(share, 16, 8192); }
+
     // A small gradient drawn by the host's standard image drawing, dot by dot: an image kind that
     // the device does not draw itself.
     void shared_image()
     {
-        const int32_t size = std::max<int32_t>(8, m_width / 12);
+        const int32_t size = std::clamp<int32_t>(m_width / 12, 8, 8192);
         HT_Shared_Image image(m_geometry.device_image_kind == 8 ? 9 : 8, size, size);
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x)
@@ -151,8 +157,8 @@ private:
     // hole, requested from the host's image source strip by strip and clipped to an ellipse.
     void device_drawn_image()
     {
-        const int32_t width = std::max<int32_t>(16, m_width / 6);
-        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        const int32_t width = corner_side(m_width / 6);
+        const int32_t height = corner_side(m_height / 8);
         HT_Shared_Image image(m_geometry.device_image_kind, width, height);
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
@@ -191,8 +197,8 @@ private:
     // grid of cube colours (indexed), a gradient (RGB) or a checker board (bitonal).
     void row_image()
     {
-        const int32_t width = std::max<int32_t>(16, m_width / 6);
-        const int32_t height = std::max<int32_t>(16, m_height / 8);
+        const int32_t width = corner_side(m_width / 6);
+        const int32_t height = corner_side(m_height / 8);
         const HT_DCI_Point corner1 = at(0.97, 0.97);
         const HT_DCI_Point corner2{corner1.x - width + 1, corner1.y - height + 1, 0};
         const HT_Rendition rendition = ink(0, 0, 0);
@@ -260,7 +266,62 @@ void draw_test_chart(HT_Renderer_Data& renderer, const Chart_Geometry& geometry)
 
 namespace {
 
-bool read_ppm(std::FILE* file, Chart_Picture& picture, std::string& error)
+// The host's copy of a picture is at most this many pixels: a larger one is filled into the page
+// at a smaller scale.
+constexpr double kMaxPlacedPixels = 48.0 * 1024 * 1024;
+// The largest side a picture may claim.
+constexpr uint32_t kMaxSide = 65535;
+// Deflate cannot shrink data more than about 1032 to 1: a PNG whose file is smaller than its
+// claimed pixels could fill at that ratio is damaged or hostile, and is refused before anything is
+// allocated for it.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+// The scale at which a picture of width x height pixels is drawn into the drawing area: the area
+// filled with the proportions kept, at most kMaxPlacedPixels pixels.
+double placed_scale(const Chart_Geometry& geometry, double width, double height)
+{
+    double scale = std::min(static_cast<double>(geometry.width) / width,
+                            static_cast<double>(geometry.height) / height);
+    return std::min(scale, std::sqrt(kMaxPlacedPixels / (width * height)));
+}
+
+// What is kept of a picture being read: every pixel while it is drawn at a scale of 1 or more,
+// else only the pixels that the drawing samples (nearest pixel), so that memory follows the
+// picture's placed size, not its claimed size.
+struct Sampling
+{
+    uint32_t source_width = 0;
+    uint32_t source_height = 0;
+    int32_t width = 0; // kept
+    int32_t height = 0;
+    double scale = 1; // kept pixels per source pixel (at most 1)
+
+    Sampling(uint32_t w, uint32_t h, const Chart_Geometry* page) : source_width(w), source_height(h)
+    {
+        if (page && page->width >= 1 && page->height >= 1)
+            scale = std::min(1.0, placed_scale(*page, w, h));
+        else
+            scale = std::min(1.0, std::sqrt(kMaxPlacedPixels / (static_cast<double>(w) * h)));
+        width = std::max<int32_t>(1, static_cast<int32_t>(w * scale));
+        height = std::max<int32_t>(1, static_cast<int32_t>(h * scale));
+    }
+    uint32_t source_x(int32_t x) const
+    {
+        return std::min(source_width - 1, static_cast<uint32_t>(x / scale));
+    }
+    uint32_t source_y(int32_t y) const
+    {
+        return std::min(source_height - 1, static_cast<uint32_t>(y / scale));
+    }
+};
+
+std::string size_text(uint64_t width, uint64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
+              const Chart_Geometry* page, std::string& error)
 {
     // P6: "P6", width, height, maximum value 255, each as text separated by white space and
     // comments, then one white-space byte and the RGB samples.
@@ -282,70 +343,214 @@ bool read_ppm(std::FILE* file, Chart_Picture& picture, std::string& error)
         return std::isspace(c) != 0;
     };
     long width = 0, height = 0, max = 0;
-    if (!next_number(width) || !next_number(height) || !next_number(max) || max != 255 || width < 1 ||
-        height < 1 || width > 65535 || height > 65535) {
+    if (!next_number(width) || !next_number(height) || !next_number(max) || max != 255) {
         error = "not a binary PPM with 8-bit samples";
         return false;
     }
-    picture.width = static_cast<int32_t>(width);
-    picture.height = static_cast<int32_t>(height);
-    picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (HT_RGBA& p : picture.pixels) {
-        uint8_t rgb[3];
-        if (std::fread(rgb, 1, 3, file) != 3) {
-            error = "the PPM file ends early";
-            return false;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        error = "the PPM picture claims " + size_text(width, height) + ": each side must be 1 to " +
+                std::to_string(kMaxSide);
+        return false;
+    }
+    const long header = std::ftell(file);
+    const uint64_t samples = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3;
+    if (header < 0 || file_size < static_cast<uint64_t>(header) + samples) {
+        error = "the PPM picture claims " + size_text(width, height) + " (" +
+                std::to_string(samples) + " bytes of samples), but the file holds only " +
+                std::to_string(file_size) + " bytes";
+        return false;
+    }
+    const Sampling sampling(static_cast<uint32_t>(width), static_cast<uint32_t>(height), page);
+    picture.width = sampling.width;
+    picture.height = sampling.height;
+    picture.pixels.resize(static_cast<size_t>(sampling.width) *
+                          static_cast<size_t>(sampling.height));
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    uint32_t source_row = 0; // the next row of the file
+    for (int32_t y = 0; y < sampling.height; ++y) {
+        const uint32_t wanted = sampling.source_y(y);
+        while (source_row <= wanted) {
+            if (std::fread(row.data(), 1, row.size(), file) != row.size()) {
+                error = "the PPM file ends early";
+                return false;
+            }
+            ++source_row;
         }
-        p = HT_RGBA{rgb[2], rgb[1], rgb[0], 255};
+        HT_RGBA* out =
+            &picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(sampling.width)];
+        for (int32_t x = 0; x < sampling.width; ++x) {
+            const uint8_t* rgb = &row[static_cast<size_t>(sampling.source_x(x)) * 3];
+            out[x] = HT_RGBA{rgb[2], rgb[1], rgb[0], 255};
+        }
     }
     return true;
 }
 
-bool read_png(const std::string& path, Chart_Picture& picture, std::string& error)
+uint32_t big_endian(const uint8_t* bytes)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message;
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// libpng reports errors by a long jump; the handler keeps the message and jumps back to the setjmp
+// in read_png (it must not return).
+void png_read_failed(png_structp png, png_const_charp message)
+{
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    *error = message ? message : "libpng error";
+    png_longjmp(png, 1);
+}
+
+void png_read_warned(png_structp, png_const_charp) {}
+
+struct File_Closer
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Where read_png_rows puts the rows: the whole picture (interlaced), or the sampled rows.
+struct Png_Rows
+{
+    uint32_t width;
+    bool interlaced;
+    const Sampling* sampling;
+    HT_RGBA* pixels; // sampling->width x sampling->height, or width x height when interlaced
+    HT_RGBA* row;    // one source row (not interlaced)
+    png_bytep* rows; // the rows of `pixels` (interlaced)
+};
+
+// The libpng calls of read_png, apart so that the long jump of a libpng error crosses no object
+// with a destructor. False after a libpng error (its message is in the error pointer).
+bool read_png_rows(png_structp png, png_infop info, std::FILE* file, const Png_Rows& target)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    // Every kind of PNG to 8-bit B, G, R, A: the host's colour order in memory.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (target.interlaced)
+        png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(target.width) * 4)
+        png_error(png, "unexpected row size after conversion");
+    if (target.interlaced) {
+        png_read_image(png, target.rows);
+        return true;
+    }
+    const Sampling& sampling = *target.sampling;
+    uint32_t source_row = 0;
+    for (int32_t y = 0; y < sampling.height; ++y) {
+        const uint32_t wanted = sampling.source_y(y);
+        while (source_row <= wanted) {
+            png_read_row(png, reinterpret_cast<png_bytep>(target.row), nullptr);
+            ++source_row;
+        }
+        HT_RGBA* out = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(sampling.width);
+        for (int32_t x = 0; x < sampling.width; ++x)
+            out[x] = target.row[sampling.source_x(x)];
+    }
+    return true;
+}
+
+bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& picture,
+              const Chart_Geometry* page, std::string& error)
+{
+    // The header first, straight from the file: signature, then the IHDR chunk with width, height,
+    // bit depth, colour type and interlace method.
+    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "rb"));
+    uint8_t head[33] = {};
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head ||
+        std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        error = "not a PNG or binary PPM picture";
         return false;
     }
-    image.format = PNG_FORMAT_BGRA;  // the host's colour order in memory
-    if (image.width < 1 || image.height < 1 || image.width > 65535 || image.height > 65535) {
-        png_image_free(&image);
-        error = "the PNG picture is larger than 65535 pixels on a side";
+    const uint32_t width = big_endian(head + 16);
+    const uint32_t height = big_endian(head + 20);
+    const unsigned depth = head[24];
+    const unsigned colour_type = head[25];
+    const bool interlaced = head[28] != 0;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        error = "the PNG picture claims " + size_text(width, height) + ": each side must be 1 to " +
+                std::to_string(kMaxSide);
         return false;
     }
-    picture.width = static_cast<int32_t>(image.width);
-    picture.height = static_cast<int32_t>(image.height);
-    picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-        error = image.message;
+    const unsigned channels = colour_type == 2   ? 3
+                              : colour_type == 4 ? 2
+                              : colour_type == 6 ? 4
+                                                 : 1;
+    const uint64_t raw =
+        static_cast<uint64_t>(height) *
+        (1 + (static_cast<uint64_t>(width) * channels * std::max(1u, depth) + 7) / 8);
+    if (file_size * kDeflateMaxRatio < raw) {
+        error = "the PNG picture claims " + size_text(width, height) + " (" + std::to_string(raw) +
+                " bytes of image data), more than its " + std::to_string(file_size) +
+                "-byte file can hold";
         return false;
     }
+    // An interlaced picture is read whole (its rows arrive in seven passes), so it must fit the
+    // host's copy as it is.
+    if (interlaced && static_cast<double>(width) * height > kMaxPlacedPixels) {
+        error = "the PNG picture is interlaced and " + size_text(width, height) +
+                ": an interlaced picture is read whole, and at most " +
+                std::to_string(static_cast<uint64_t>(kMaxPlacedPixels)) + " pixels";
+        return false;
+    }
+    std::rewind(file.get());
+
+    const Sampling sampling(width, height, interlaced ? nullptr : page);
+    const Sampling kept = interlaced ? Sampling(width, height, nullptr) : sampling;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, png_read_failed, png_read_warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        error = "cannot start reading a PNG";
+        return false;
+    }
+    std::vector<HT_RGBA> pixels(static_cast<size_t>(kept.width) * static_cast<size_t>(kept.height));
+    std::vector<HT_RGBA> row(interlaced ? 0 : width);
+    std::vector<png_bytep> rows;
+    if (interlaced) {
+        rows.resize(height);
+        for (uint32_t y = 0; y < height; ++y)
+            rows[y] = reinterpret_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width]);
+    }
+    const Png_Rows target{width, interlaced, &sampling, pixels.data(), row.data(), rows.data()};
+    const bool ok = read_png_rows(png, info, file.get(), target);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        if (error.empty())
+            error = "the PNG picture is damaged";
+        return false;
+    }
+    picture.width = kept.width;
+    picture.height = kept.height;
+    picture.pixels = std::move(pixels);
     return true;
 }
 
 }  // namespace
 
-bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error)
+bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error,
+                  const Chart_Geometry* page)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    std::error_code size_error;
+    const uint64_t file_size = std::filesystem::file_size(path, size_error);
+    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file || size_error) {
         error = "cannot open " + path;
         return false;
     }
-    char magic[8] = {};
-    size_t got = std::fread(magic, 1, sizeof magic, file);
-    bool ok = false;
-    if (got >= 2 && magic[0] == 'P' && magic[1] == '6') {
-        std::fseek(file, 2, SEEK_SET);
-        ok = read_ppm(file, picture, error);
-        std::fclose(file);
-    } else {
-        std::fclose(file);
-        ok = read_png(path, picture, error);
-    }
-    return ok;
+    char magic[2] = {};
+    if (std::fread(magic, 1, sizeof magic, file.get()) == 2 && magic[0] == 'P' && magic[1] == '6')
+        return read_ppm(file.get(), file_size, picture, page, error);
+    file.reset();
+    return read_png(path, file_size, picture, page, error);
 }
 
 void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry, const Chart_Picture& picture)
@@ -356,10 +561,7 @@ void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry, co
     // Fill the drawing area, proportions kept; the host resamples (nearest pixel), since the device
     // draws an image's pixels one for one. A very large page is filled only up to a size that keeps
     // the host's copy of the picture reasonable.
-    constexpr double kMaxPixels = 48.0 * 1024 * 1024;
-    double scale = std::min(static_cast<double>(geometry.width) / picture.width,
-                            static_cast<double>(geometry.height) / picture.height);
-    scale = std::min(scale, std::sqrt(kMaxPixels / (static_cast<double>(picture.width) * picture.height)));
+    const double scale = placed_scale(geometry, picture.width, picture.height);
     const int32_t width = std::max<int32_t>(1, static_cast<int32_t>(picture.width * scale));
     const int32_t height = std::max<int32_t>(1, static_cast<int32_t>(picture.height * scale));
 

@@ -28,8 +28,12 @@ struct Chart_Picture {
     std::vector<HT_RGBA> pixels;
 };
 
-// Reads a picture; false with `error` set when the file cannot be read or is not such a file.
-bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error);
+// Reads a picture; false with `error` set when the file cannot be read or is not such a file. The
+// header is checked before anything is allocated (each side 1 to 65535 pixels, and no more pixels
+// than the file's bytes can hold). With the drawing area `page`, a picture larger than it is drawn
+// is kept only at the size draw_picture places it (nearest pixel), so memory follows that size.
+bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error,
+                  const Chart_Geometry* page = nullptr);
 
 // Draws a picture as an image of the device's own kind, scaled to fill the drawing area with its
 // proportions kept, centred, over a white page.

@@ -30,13 +30,17 @@
 // --out FILE` does. A fault of the script (named by its line) dismisses the dialogs with Escape,
 // plots nothing and ends the harness with status 1.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "commctrl.h"
 #include "custom_items.h"
@@ -61,6 +65,13 @@ std::string utf8(const HT_String& text)
     return vorta_win::to_utf8(text.text());
 }
 
+// The most copies one plot may ask for: every copy replays the whole job, so a count beyond the
+// plotter's copy counter is a typing error rather than a wish.
+constexpr int kMaxCopies = 999;
+// Resolutions the harness accepts at all; which of them the plotter offers is the model file's
+// business and is checked against it.
+constexpr int kMaxDpi = 9600;
+
 struct Options
 {
     std::string command;
@@ -75,85 +86,148 @@ struct Options
     std::u16string then_plot;   // configure: the file to plot to afterwards
 };
 
-void usage()
+const char* const kScriptGrammar =
+    "configure runs the custom properties dialog with FILE playing the user, one action a line\n"
+    "(ID: a control id of the open dialog; a line starting with # is a comment):\n"
+    "  click ID | check ID 0|1 | select ID TEXT | type ID TEXT | keys ID TEXT\n"
+    "  slider ID POS | key ID LEFT|RIGHT|UP|DOWN|PAGEUP|PAGEDOWN|HOME|END | wheel ID N\n"
+    "  answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n";
+
+// The command line's values as they come, before they turn into the session's options.
+struct Command_Line
 {
-    std::fprintf(
-        stderr,
-        "usage: vorta_host describe [--module NAME|PATH] [--language CODE]\n"
-        "       vorta_host plot --out FILE [--module NAME|PATH] [--language CODE] [--media NAME]\n"
-        "                       [--source P0..P9] [--color rgb|indexed|greys|mono]\n"
-        "                       [--dpi 360|720] [--copies N] [--picture FILE] [--document NAME]\n"
-        "                       [--cancel-after N] [--temp-folder DIR] [--quiet]\n"
-        "       vorta_host configure --script FILE [--module NAME|PATH] [--language CODE]\n"
-        "                       [--media NAME] [--source P0..P9] [--color rgb|indexed|greys|mono]\n"
-        "                       [--dpi 360|720] [--temp-folder DIR] [--quiet]\n"
-        "                       [--then-plot FILE [--copies N] [--picture FILE] [--document NAME]\n"
-        "                        [--cancel-after N]]\n"
-        "  NAME: a deliverable in this host's modules folder (default %s)\n"
-        "  configure runs the custom properties dialog with FILE playing the user, one action\n"
-        "  a line (ID: a control id of the open dialog; a line starting with # is a comment):\n"
-        "    click ID | check ID 0|1 | select ID TEXT | type ID TEXT | keys ID TEXT\n"
-        "    slider ID POS | key ID LEFT|RIGHT|UP|DOWN|PAGEUP|PAGEDOWN|HOME|END | wheel ID N\n"
-        "    answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n",
-        VORTA_DEFAULT_DELIVERABLE);
+    std::string module, language, out, media, source, color, document, temp_folder, then_plot;
+    int dpi = 0;
+    int copies = 0;
+    long cancel_after = -1;
+};
+
+void add_module_options(CLI::App& command, Command_Line& line)
+{
+    command.add_option("--module", line.module,
+                       std::string("a deliverable in this host's modules folder, or a driver "
+                                   "module file (default ") +
+                           VORTA_DEFAULT_DELIVERABLE + ")");
+    command.add_option("--language", line.language,
+                       "the host's user-interface language, the driver's language sub-folder "
+                       "(default: the deliverable's)");
 }
 
-bool parse(int argc, char** argv, Options& options)
+void add_configuration_options(CLI::App& command, Command_Line& line)
 {
-    if (argc < 2)
-        return false;
-    options.command = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--quiet") {
-            options.quiet = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        std::string text = argv[++i];
-        std::u16string value = vorta_win::from_utf8(text);
-        if (arg == "--module")
-            options.module = value;
-        else if (arg == "--language")
-            options.language = value;
-        else if (arg == "--out")
-            options.plot.output = value;
-        else if (arg == "--media")
-            options.plot.media = value;
-        else if (arg == "--source")
-            options.plot.source = value;
-        else if (arg == "--color" || arg == "--colour")
-            options.plot.color = text;
-        else if (arg == "--dpi")
-            options.plot.dpi = std::atoi(text.c_str());
-        else if (arg == "--copies")
-            options.plot.copies = std::atoi(text.c_str());
-        else if (arg == "--picture")
-            options.picture = text;
-        else if (arg == "--document")
-            options.plot.document = value;
-        else if (arg == "--cancel-after")
-            options.cancel_after = std::atol(text.c_str());
-        else if (arg == "--temp-folder")
-            options.temp_folder = value;
-        else if (arg == "--script")
-            options.script = text;
-        else if (arg == "--then-plot")
-            options.then_plot = value;
-        else
-            return false;
+    command.add_option("--media", line.media, "media size name (default: the model file's)");
+    command.add_option("--source", line.source, "paper source P0 to P9")
+        ->check(CLI::IsMember({"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
+    command.add_option("--color,--colour", line.color, "colour choice")
+        ->check(CLI::IsMember({"rgb", "indexed", "greys", "mono"}));
+    command.add_option("--dpi", line.dpi, "resolution the plotter offers (360 or 720)")
+        ->check(CLI::Number)
+        ->check(CLI::Range(1, kMaxDpi));
+    command
+        .add_option("--temp-folder", line.temp_folder,
+                    "the user's temporary folder the host reports, where the driver keeps "
+                    "its advanced definitions")
+        ->check(CLI::ExistingDirectory);
+}
+
+void add_plot_options(CLI::App& command, Command_Line& line, Options& options, CLI::Option* needs)
+{
+    std::vector<CLI::Option*> added{
+        command.add_option("--copies", line.copies, "copies to plot (1 to 999)")
+            ->check(CLI::Number)
+            ->check(CLI::Range(1, kMaxCopies)),
+        command
+            .add_option("--picture", options.picture,
+                        "a PNG or binary PPM picture to plot "
+                        "instead of the test chart")
+            ->check(CLI::ExistingFile),
+        command.add_option("--document", line.document, "document name the job carries"),
+        command
+            .add_option("--cancel-after", line.cancel_after,
+                        "cancel once the driver has asked that many times whether to")
+            ->check(CLI::Number)
+            ->check(CLI::Range(0L, 2147483647L)),
+    };
+    if (needs)
+        for (CLI::Option* option : added)
+            option->needs(needs);
+}
+
+// Parses the command line into `options`. Returns -1 to go on, or the exit status: 0 after
+// --help, 2 after a usage error (with the error and a hint on stderr).
+int parse(int argc, char** argv, Options& options)
+{
+    CLI::App app{"The host harness: loads a driver module the way the CAD host does and shows what "
+                 "the host would show of it, plots with it, or runs its custom properties dialog.",
+                 "vorta_host"};
+    app.require_subcommand(1);
+    app.footer(kScriptGrammar);
+    Command_Line line;
+
+    CLI::App* describe = app.add_subcommand(
+        "describe", "describe the plotter as the host sees it (model, media, resolutions)");
+    add_module_options(*describe, line);
+
+    CLI::App* plot = app.add_subcommand(
+        "plot", "plot the test chart (or a picture) through the driver into a printer-data file");
+    plot->add_option("--out", line.out, "the printer-data file (copies are spooled beside it)")
+        ->required();
+    add_module_options(*plot, line);
+    add_configuration_options(*plot, line);
+    add_plot_options(*plot, line, options, nullptr);
+    plot->add_flag("--quiet", options.quiet, "no progress; losses are still reported");
+
+    CLI::App* configure = app.add_subcommand(
+        "configure", "run the custom properties dialog with a script playing the user, then "
+                     "optionally plot with the changed configuration");
+    configure->add_option("--script", options.script, "the dialog script (grammar below)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    add_module_options(*configure, line);
+    add_configuration_options(*configure, line);
+    CLI::Option* then_plot = configure->add_option(
+        "--then-plot", line.then_plot, "plot to this printer-data file afterwards, as plot --out");
+    add_plot_options(*configure, line, options, then_plot);
+    configure->add_flag("--quiet", options.quiet, "no progress; losses are still reported");
+
+    // A first word that is no command is named as such (the parser would only miss a command).
+    const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
+    if (argc >= 2 && argv[1][0] != '-' &&
+        std::none_of(commands.begin(), commands.end(),
+                     [&](CLI::App* command) { return command->get_name() == argv[1]; })) {
+        std::fprintf(stderr,
+                     "vorta_host: no command \"%s\" (describe, plot or configure)\n"
+                     "Run with --help for more information.\n",
+                     argv[1]);
+        return 2;
     }
-    if (options.command == "plot")
-        return !options.plot.output.empty() && options.script.empty() && options.then_plot.empty();
-    if (options.command == "configure") {
-        // The plot of `configure` writes to the --then-plot file.
-        if (options.script.empty() || !options.plot.output.empty())
-            return false;
-        options.plot.output = options.then_plot;
-        return true;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
     }
-    return options.command == "describe" && options.script.empty() && options.then_plot.empty();
+
+    options.command = app.get_subcommands().front()->get_name();
+    options.module = vorta_win::from_utf8(line.module);
+    options.language = vorta_win::from_utf8(line.language);
+    options.plot.output =
+        vorta_win::from_utf8(options.command == "configure" ? line.then_plot : line.out);
+    options.plot.media = vorta_win::from_utf8(line.media);
+    options.plot.source = vorta_win::from_utf8(line.source);
+    options.plot.color = line.color;
+    options.plot.dpi = line.dpi;
+    options.plot.copies = line.copies;
+    if (!line.document.empty())
+        options.plot.document = vorta_win::from_utf8(line.document);
+    options.cancel_after = line.cancel_after;
+    options.temp_folder = vorta_win::from_utf8(line.temp_folder);
+    options.then_plot = vorta_win::from_utf8(line.then_plot);
+    return -1;
 }
 
 std::u16string module_path(const std::u16string& module)
@@ -164,11 +238,21 @@ std::u16string module_path(const std::u16string& module)
     return staged_module_path(name);
 }
 
+// A host error as a user reads it: its number, its text from the resource module that raised it
+// (its meaning), where it was raised and the calls it passed through.
 void print_error(const char* what, const HT_Exception& error)
 {
-    std::fprintf(stderr, "%s: host error %d \"%s\" at %s (%s) %s\n", what, error.message_number(),
-                 utf8(error.message_text()).c_str(), utf8(error.location()).c_str(),
-                 utf8(error.detail()).c_str(), utf8(error.revision()).c_str());
+    const std::string meaning = utf8(error.message_text());
+    std::fprintf(stderr, "%s: host error %d%s\n", what, error.message_number(),
+                 error.is_severe() ? " (severe)" : "");
+    std::fprintf(stderr, "  meaning:  %s\n",
+                 meaning.empty() ? "(the module that raised it has no text for this number)"
+                                 : meaning.c_str());
+    std::fprintf(stderr, "  where:    %s\n", utf8(error.location()).c_str());
+    if (!utf8(error.detail()).empty())
+        std::fprintf(stderr, "  detail:   %s\n", utf8(error.detail()).c_str());
+    if (!utf8(error.revision()).empty())
+        std::fprintf(stderr, "  revision: %s\n", utf8(error.revision()).c_str());
     for (int i = 0; i < error.call_trace_count(); ++i)
         std::fprintf(stderr, "  called from %s\n", utf8(error.call_trace(i)).c_str());
 }
@@ -299,49 +383,104 @@ int describe_command(Driver_Module& module)
     return 0;
 }
 
-// Follows the spool-status dialog's progress bars on the terminal: one line, rewritten as the band
-// loop (and the copies) advance. The host sees each step as it is sent to a bar, just before the
-// bar takes it.
+// Follows the plot on the terminal in one line, rewritten as it advances: the drawing phase, then
+// the spool-status dialog's bars while the band loop sends the first copy and the spool replays the
+// others. The rows bar is the one that steps most (once a row; the copies bar steps once per
+// hundredth of the whole plot); its range is set again when the replay of a further copy starts.
+// The host sees each step as it is sent to a bar, just before the bar takes it.
 class Progress_Line
 {
 public:
-    explicit Progress_Line(bool quiet) : m_quiet(quiet)
+    // Quiet, it shows nothing but still follows which copy is sent.
+    Progress_Line(bool quiet, int copies) : m_quiet(quiet), m_copies(std::max(1, copies))
     {
-        if (m_quiet)
-            return;
         vorta_win::set_message_observer([this](HWND window, UINT message, WPARAM, LPARAM) {
             if (message == PBM_STEPIT)
                 step(window);
+            else if (message == PBM_SETRANGE32 && window == m_rows_bar && m_rows_stepped)
+                next_copy();
         });
     }
     ~Progress_Line()
     {
         vorta_win::set_message_observer(nullptr);
-        if (m_shown)
-            std::fprintf(stderr, "\n");
+        end_line();
     }
     Progress_Line(const Progress_Line&) = delete;
     Progress_Line& operator=(const Progress_Line&) = delete;
 
+    void drawing(const char* what)
+    {
+        if (!m_quiet)
+            show(std::string("drawing ") + what);
+    }
+    // The copy being sent when the plot ended (1 before any copy was replayed).
+    int copy() const { return m_copy; }
+
 private:
+    void next_copy()
+    {
+        ++m_copy;
+        m_rows_stepped = false;
+        m_last_percent = -1;
+    }
+
     void step(HWND bar)
     {
+        if (!m_rows_bar) {
+            // With several copies the copies bar takes the first step; the rows bar passes it by
+            // the second row.
+            const int i = m_bars[0] == nullptr || m_bars[0] == bar ? 0 : 1;
+            m_bars[i] = bar;
+            ++m_steps[i];
+            if (m_copies >= 2 && m_steps[i] < m_steps[1 - i] + 2)
+                return;
+            m_rows_bar = bar;
+        }
+        if (bar != m_rows_bar)
+            return;
+        m_rows_stepped = true;
         auto state = vorta_win::progress_state(bar);
         if (!state || state->high <= state->low)
             return;
-        const int done = std::min(state->position - state->low + state->step, state->high - state->low);
-        const int percent = static_cast<int>(100.0 * done / (state->high - state->low));
-        if (bar == m_last_bar && percent == m_last_percent)
+        const int64_t range = int64_t{state->high} - state->low;
+        const int64_t done =
+            std::min<int64_t>(int64_t{state->position} - state->low + state->step, range);
+        const int percent = static_cast<int>(100 * done / range);
+        if (percent == m_last_percent)
             return;
-        m_last_bar = bar;
         m_last_percent = percent;
-        std::fprintf(stderr, "\rvorta_host: sending %3d%% (%d of %d)", percent, done, state->high - state->low);
+        if (m_quiet)
+            return;
+        char text[96];
+        std::snprintf(text, sizeof text, "sending copy %d of %d: %3d%%", m_copy, m_copies, percent);
+        show(text);
+    }
+
+    void show(const std::string& text)
+    {
+        // Pad over a longer line shown before.
+        const size_t width = std::max(text.size(), m_width);
+        std::fprintf(stderr, "\rvorta_host: %-*s", static_cast<int>(width), text.c_str());
+        m_width = text.size();
         m_shown = true;
+    }
+    void end_line()
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\n");
+        m_shown = false;
     }
 
     bool m_quiet;
+    int m_copies;
+    int m_copy = 1;
     bool m_shown = false;
-    HWND m_last_bar = nullptr;
+    size_t m_width = 0;
+    HWND m_bars[2] = {nullptr, nullptr};
+    int m_steps[2] = {0, 0};
+    HWND m_rows_bar = nullptr;
+    bool m_rows_stepped = false;
     int m_last_percent = -1;
 };
 
@@ -359,21 +498,41 @@ Plot_Options session_options(const Options& options)
     return plot;
 }
 
-// The picture to plot instead of the test chart, when one is named.
-bool load_picture(const Options& options, Chart_Picture& picture)
+// The picture to plot instead of the test chart, when one is named: read at most at the size it is
+// placed on the session's page.
+bool load_picture(const Options& options, const Plot_Session& session, Chart_Picture& picture)
 {
     if (options.picture.empty())
         return true;
     std::string error;
-    if (!read_picture(options.picture, picture, error)) {
-        std::fprintf(stderr, "vorta_host: %s\n", error.c_str());
+    const Chart_Geometry page{session.chart_width(), session.chart_height(), session.color_system(),
+                              VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+    if (!read_picture(options.picture, picture, error, &page)) {
+        std::fprintf(stderr, "vorta_host: %s: %s\n", options.picture.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
+// A printer-data file that a failed plot left: removed, so that no half-written job looks like a
+// plot. Says what became of it.
+void remove_incomplete_output(const std::u16string& output)
+{
+    const std::string path = vorta_win::to_utf8(output);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        std::fprintf(stderr, "vorta_host: no printer data written\n");
+    else if (std::filesystem::remove(path, error))
+        std::fprintf(stderr, "vorta_host: removed the incomplete printer data file %s\n",
+                     path.c_str());
+    else
+        std::fprintf(stderr, "vorta_host: the printer data file %s is INCOMPLETE (%s)\n",
+                     path.c_str(), error.message().c_str());
+}
+
 // One plot through the session's definition as it is configured now: the device, the picture and
-// its end, which sends the printer data.
+// its end, which sends the printer data. 0 when every copy reached the file whole; 1 when anything
+// was lost (cancel, short write, a failure of the driver or renderer), said even with --quiet.
 int plot_session(Plot_Session& session, const Options& options, const Chart_Picture& picture)
 {
     if (options.cancel_after >= 0)
@@ -386,30 +545,69 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
     }
     const Chart_Geometry geometry{session.chart_width(), session.chart_height(), session.color_system(),
                                   VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+    const int copies = session.copies();
     if (!options.quiet)
-        std::fprintf(stderr, "vorta_host: plotting %d x %d dots at %g dpi, colour system %d\n", geometry.width + 1,
-                     geometry.height + 1, session.resolution(), geometry.color_system);
-    session.begin_picture();
-    if (options.picture.empty())
-        draw_test_chart(session.device(), geometry);
-    else
-        draw_picture(session.device(), geometry, picture);
-    {
-        Progress_Line progress(options.quiet);
-        session.end_picture();
+        std::fprintf(stderr,
+                     "vorta_host: plotting %d x %d dots at %g dpi, colour system %d, %d %s\n",
+                     geometry.width + 1, geometry.height + 1, session.resolution(),
+                     geometry.color_system, copies, copies == 1 ? "copy" : "copies");
+    const std::string output = vorta_win::to_utf8(options.plot.output);
+    int sending_copy = 1;
+    try {
+        Progress_Line progress(options.quiet, copies);
+        session.begin_picture();
+        progress.drawing(options.picture.empty() ? "the test chart" : "the picture");
+        if (options.picture.empty())
+            draw_test_chart(session.device(), geometry);
+        else
+            draw_picture(session.device(), geometry, picture);
+        try {
+            session.end_picture();
+        } catch (...) {
+            sending_copy = progress.copy();
+            throw;
+        }
+        sending_copy = progress.copy();
+    } catch (HT_Exception* error) {
+        session.delete_device();
+        print_error("vorta_host: the plot failed", *error);
+        delete error;
+        for (const auto& box : vorta_win::message_boxes())
+            std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
+                         utf8(box.text.c_str()).c_str());
+        std::fprintf(stderr, "vorta_host: copy %d of %d was not sent whole\n", sending_copy,
+                     copies);
+        remove_incomplete_output(options.plot.output);
+        return 1;
     }
     session.delete_device();
 
     HT_Plotter_IO& control = session.cancel_control();
-    if (!options.quiet) {
-        std::fprintf(stderr, "vorta_host: printer data written to %s\n",
-                     utf8(options.plot.output.c_str()).c_str());
-        if (control.status(HT_Plotter_IO::STATUS_CANCELLED))
-            std::fprintf(stderr, "vorta_host: the plot was cancelled\n");
-        if (control.short_write_reports())
-            std::fprintf(stderr, "vorta_host: the driver reported %d short writes\n", control.short_write_reports());
+    const bool cancelled = control.status(HT_Plotter_IO::STATUS_CANCELLED) != 0;
+    const int short_writes = control.short_write_reports();
+    std::error_code error;
+    const bool written = std::filesystem::is_regular_file(output, error) &&
+                         std::filesystem::file_size(output, error) > 0 && !error;
+    if (written && !cancelled && short_writes == 0) {
+        if (!options.quiet)
+            std::fprintf(stderr, "vorta_host: printer data written to %s\n", output.c_str());
+        return 0;
     }
-    return 0;
+    // Something was lost: the file holds less than the plot asked for, or nothing. A file is kept
+    // (a cancelled job still ends as a job), but named as incomplete, and the status says so.
+    if (cancelled)
+        std::fprintf(stderr, "vorta_host: the plot was cancelled while copy %d of %d was %s\n",
+                     sending_copy, copies, sending_copy == 1 && !written ? "drawn" : "sent");
+    if (short_writes)
+        std::fprintf(stderr,
+                     "vorta_host: the driver reported %d short write%s: printer data or "
+                     "copies were lost\n",
+                     short_writes, short_writes == 1 ? "" : "s");
+    if (written)
+        std::fprintf(stderr, "vorta_host: the printer data in %s are INCOMPLETE\n", output.c_str());
+    else
+        std::fprintf(stderr, "vorta_host: no printer data written to %s\n", output.c_str());
+    return 1;
 }
 
 int plot_command(Driver_Module& module, const Options& options)
@@ -420,7 +618,7 @@ int plot_command(Driver_Module& module, const Options& options)
         return 1;
     }
     Chart_Picture picture;
-    if (!load_picture(options, picture))
+    if (!load_picture(options, session, picture))
         return 1;
     return plot_session(session, options, picture);
 }
@@ -515,7 +713,7 @@ int configure_command(Driver_Module& module, const Options& options)
         return 1;
     }
     Chart_Picture picture;
-    if (!options.then_plot.empty() && !load_picture(options, picture))
+    if (!options.then_plot.empty() && !load_picture(options, session, picture))
         return 1;
     HT_Plotter_Definition& definition = session.definition();
     if (!definition.Custom_Config_UI_Available()) {
@@ -574,10 +772,8 @@ int configure_command(Driver_Module& module, const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
-        usage();
-        return 2;
-    }
+    if (const int status = parse(argc, argv, options); status >= 0)
+        return status;
     std::u16string path = module_path(options.module);
     if (!options.temp_folder.empty())
         vorta_win::set_temp_path(options.temp_folder);

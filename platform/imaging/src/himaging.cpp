@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -308,6 +309,22 @@ Image::Image(const Size& size, const DataModel* model, const ImagePixel& zeroPix
     if (__builtin_mul_overflow(stride, height, &bytes) ||
         bytes > static_cast<uint64_t>(PTRDIFF_MAX)) {
         return;
+    }
+
+    // An image larger than all the memory of the machine (physical and swap) could never be drawn
+    // whole: it is refused like an allocation that fails, instead of being committed page by page
+    // until the system kills the process.
+    struct sysinfo machine
+    {
+    };
+    if (sysinfo(&machine) == 0) {
+        const uint64_t unit = machine.mem_unit ? machine.mem_unit : 1;
+        const uint64_t memory =
+            (static_cast<uint64_t>(machine.totalram) + static_cast<uint64_t>(machine.totalswap)) *
+            unit;
+        if (bytes > memory) {
+            return;
+        }
     }
 
     // NOTE: MAP_NORESERVE keeps an image of gigabytes from being charged up front; pages are

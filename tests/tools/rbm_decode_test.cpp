@@ -1,0 +1,366 @@
+// The strict checks of the printer-stream decoder: streams built here by hand from the documented
+// format (platform/bandrenderer/STREAM.md: chunk = tag, u32 length, payload; bands as raw RGB with
+// the CRC-32 that zlib's crc32 gives), each whole or damaged in one way, and the first fault the
+// decoder names for each. The file reader (chunk by chunk, pixels not kept) must find the same
+// faults as the reader of a stream in memory, and the row-by-row PNG writer must write what the
+// rows hold, at sizes beyond libpng's default limits.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rbm_stream.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes& out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(Bytes& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+Bytes chunk(const char* tag, const Bytes& payload)
+{
+    Bytes out(tag, tag + 4);
+    put32(out, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+// Job start: the 0x64-byte fixed part (format version at 0, encoding 0 = raw at 2, the rest zero)
+// and five empty texts.
+Bytes job(uint16_t version = 1)
+{
+    Bytes payload(0x64, 0);
+    payload[0] = static_cast<uint8_t>(version);
+    payload[1] = static_cast<uint8_t>(version >> 8);
+    for (int i = 0; i < 5; ++i)
+        put16(payload, 0);
+    return chunk("VJOB", payload);
+}
+
+Bytes page()
+{
+    return chunk("VPAG", Bytes(8, 0));
+}
+
+constexpr int32_t kWidth = 3;
+
+// A raw band of `rows` rows at `top`; every pixel's bytes follow from top, row and column, so that
+// bands differ. `shade` changes the pixels (with a CRC that matches them).
+Bytes band(int32_t top, int32_t rows, int32_t width = kWidth, uint8_t shade = 0)
+{
+    Bytes pixels;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels.push_back(static_cast<uint8_t>((top + r) * 16 + x * 4 + c + shade));
+    Bytes payload;
+    put32(payload, static_cast<uint32_t>(top));
+    put32(payload, static_cast<uint32_t>(rows));
+    put32(payload, static_cast<uint32_t>(width));
+    payload.insert(payload.end(), {0, 0, 0, 0});
+    put32(payload,
+          static_cast<uint32_t>(crc32(0L, pixels.data(), static_cast<uInt>(pixels.size()))));
+    payload.insert(payload.end(), pixels.begin(), pixels.end());
+    return chunk("VBND", payload);
+}
+
+Bytes page_end(uint32_t bands, uint32_t rows)
+{
+    Bytes payload;
+    put32(payload, bands);
+    put32(payload, rows);
+    return chunk("VEOP", payload);
+}
+
+Bytes job_end(uint32_t violations, uint32_t bands, uint32_t rows,
+              const std::vector<std::string>& texts = {})
+{
+    Bytes payload;
+    put32(payload, violations);
+    put32(payload, bands);
+    put32(payload, rows);
+    put16(payload, static_cast<uint32_t>(texts.size()));
+    for (const std::string& text : texts) {
+        put16(payload, static_cast<uint32_t>(text.size()));
+        payload.insert(payload.end(), text.begin(), text.end());
+    }
+    return chunk("VEOJ", payload);
+}
+
+Bytes join(const std::vector<Bytes>& parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// One whole copy of a page of 5 rows: bands of 2, 2 and 1 rows, as the driver sends them.
+Bytes whole_copy()
+{
+    return join(
+        {job(), page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5), job_end(0, 3, 5)});
+}
+
+struct Case
+{
+    const char* name;
+    Bytes stream;
+    const char* first_fault; // empty: the stream is whole
+};
+
+std::vector<Case> cases()
+{
+    Bytes flipped = whole_copy();
+    // The first pixel byte of the first band: after VJOB (8 + 0x6E), VPAG (16), the band's chunk
+    // header (8) and its 20-byte header.
+    flipped[8 + 0x6E + 16 + 8 + 20] ^= 0x01;
+    Bytes truncated = whole_copy();
+    truncated.resize(truncated.size() - 30); // into the job end's payload
+    return {
+        {"WholeCopy", whole_copy(), ""},
+        {"WholeCopies", join({whole_copy(), whole_copy(), whole_copy()}), ""},
+        {"EmptyStream", {}, "the stream is empty"},
+        {"MissingBand",
+         join({job(), page(), band(0, 2), band(4, 1), page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 1: missing band: rows 2 to 3 were not sent"},
+        {"DuplicatedBand",
+         join({job(), page(), band(0, 2), band(2, 2), band(2, 2), band(4, 1), page_end(4, 7),
+               job_end(0, 4, 7)}),
+         "copy 1: duplicated band at top 2"},
+        {"OutOfOrderBand",
+         join(
+             {job(), page(), band(0, 2), band(4, 1), band(2, 2), page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 1: out-of-order band at top 4"},
+        {"NoPageEnd", join({job(), page(), band(0, 2), band(2, 2), band(4, 1), job_end(0, 3, 5)}),
+         "copy 1: no page end"},
+        {"NoJobEnd", join({job(), page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5)}),
+         "copy 1: no job end"},
+        {"NoPageStart",
+         join({job(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 1: no page start"},
+        {"BandAfterPageEnd",
+         join(
+             {job(), page(), band(0, 2), band(2, 2), page_end(2, 4), band(4, 1), job_end(0, 3, 5)}),
+         "copy 1: band outside the page"},
+        {"UnknownVersion",
+         join({job(2), page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5),
+               job_end(0, 3, 5)}),
+         "unknown stream format version 2"},
+        {"TruncatedSegment", truncated, "chunk claims"},
+        {"ChecksumMismatch", flipped, "pixels do not match their CRC-32"},
+        {"BandOfAnotherWidth",
+         join({job(), page(), band(0, 2), band(2, 2, kWidth + 1), band(4, 1), page_end(3, 5),
+               job_end(0, 3, 5)}),
+         "copy 1: band at top 2 is 4 pixels wide, the page 3"},
+        {"ViolationsRecorded",
+         join({job(), page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5),
+               job_end(2, 3, 5, {"job block 0x00 is 7", "gamma"})}),
+         "copy 1: the renderer recorded 2 violations, the first: job block 0x00 is 7"},
+        {"PageEndCountsMoreBands",
+         join({job(), page(), band(0, 2), band(2, 2), page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 1: the page end counts 3 bands and 5 rows, the copy holds 2 bands and 4 rows"},
+        // A replay cancelled after one band: it ends with the last segment of the first copy.
+        {"CancelledReplay",
+         join({whole_copy(), job(), page(), band(0, 2), page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 2: the page end counts 3 bands and 5 rows, the copy holds 1 bands and 2 rows"},
+        {"ReplayDiffers",
+         join({whole_copy(), job(), page(), band(0, 2), band(2, 2, kWidth, 1), band(4, 1),
+               page_end(3, 5), job_end(0, 3, 5)}),
+         "copy 2: differs from copy 1"},
+        {"DamagedJobStart",
+         join({chunk("VJOB", Bytes(10, 0)), page(), band(0, 2), page_end(1, 2), job_end(0, 1, 2)}),
+         "job start is damaged"},
+    };
+}
+
+std::string temp_path(const std::string& name)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return (std::filesystem::temp_directory_path() /
+            (std::string("rbm_decode_test_") + std::to_string(::getpid()) + "_" + test->name() +
+             "_" + name))
+        .string();
+}
+
+struct File_Closer
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+TEST(StrictDecoderTest, NamesTheFirstFaultOfEveryDamage)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const rbm_stream::Stream stream = rbm_stream::parse(c.stream);
+        const std::vector<std::string> faults = rbm_stream::faults(stream);
+        if (c.first_fault[0] == 0) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults.front().find(c.first_fault), std::string::npos) << faults.front();
+    }
+}
+
+TEST(StrictDecoderTest, FileReaderFindsTheSameFaults)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp_path(c.name);
+        {
+            std::unique_ptr<std::FILE, File_Closer> out(std::fopen(path.c_str(), "wb"));
+            ASSERT_TRUE(out);
+            if (!c.stream.empty()) {
+                ASSERT_EQ(std::fwrite(c.stream.data(), 1, c.stream.size(), out.get()),
+                          c.stream.size());
+            }
+        }
+        std::unique_ptr<std::FILE, File_Closer> in(std::fopen(path.c_str(), "rb"));
+        ASSERT_TRUE(in);
+        rbm_stream::Stream from_file;
+        std::string error;
+        ASSERT_TRUE(rbm_stream::parse_file(in.get(), from_file, error)) << error;
+        const rbm_stream::Stream in_memory = rbm_stream::parse(c.stream);
+        EXPECT_EQ(rbm_stream::faults(from_file), rbm_stream::faults(in_memory));
+        ASSERT_EQ(from_file.copies.size(), in_memory.copies.size());
+        // The file reader keeps no pixels, but reads each band back as the memory reader holds it.
+        for (size_t i = 0; i < in_memory.copies.size(); ++i) {
+            ASSERT_EQ(from_file.copies[i].bands.size(), in_memory.copies[i].bands.size());
+            EXPECT_EQ(from_file.copies[i].same_bytes_as_first,
+                      in_memory.copies[i].same_bytes_as_first);
+            for (size_t b = 0; b < in_memory.copies[i].bands.size(); ++b) {
+                EXPECT_TRUE(from_file.copies[i].bands[b].rgb.empty());
+                std::vector<uint8_t> rgb;
+                ASSERT_TRUE(rbm_stream::read_band_pixels(in.get(), from_file.copies[i].bands[b],
+                                                         rgb, error))
+                    << error;
+                EXPECT_EQ(rgb, in_memory.copies[i].bands[b].rgb);
+            }
+        }
+        in.reset();
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(StrictDecoderTest, EveryFaultIsListedInStreamOrder)
+{
+    // Two damages: a missing band in copy 1 and a missing job end in copy 2.
+    const Bytes stream =
+        join({job(), page(), band(0, 2), band(4, 1), page_end(2, 3), job_end(0, 2, 3), job(),
+              page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5)});
+    const std::vector<std::string> faults = rbm_stream::faults(rbm_stream::parse(stream));
+    ASSERT_GE(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("copy 1: missing band"), std::string::npos) << faults[0];
+    const bool later = std::any_of(faults.begin() + 1, faults.end(), [](const std::string& f) {
+        return f.find("copy 2: no job end") != std::string::npos;
+    });
+    EXPECT_TRUE(later);
+}
+
+// Reads a PNG's IHDR straight from the file: width and height, big-endian at bytes 16 and 20.
+std::pair<uint32_t, uint32_t> png_size(const std::string& path)
+{
+    std::unique_ptr<std::FILE, File_Closer> in(std::fopen(path.c_str(), "rb"));
+    uint8_t head[24] = {};
+    if (!in || std::fread(head, 1, sizeof head, in.get()) != sizeof head)
+        return {0, 0};
+    auto be = [&](int at) {
+        return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 |
+               uint32_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+TEST(RowPngWriterTest, WritesTheRowsItIsGiven)
+{
+    const std::string path = temp_path("rows.png");
+    const uint32_t width = 7, height = 5;
+    auto value = [](uint32_t x, uint32_t y, int c) {
+        return static_cast<uint8_t>(x * 30 + y * 7 + c * 50);
+    };
+    std::string error;
+    ASSERT_TRUE(rbm_stream::write_png_rows(
+        path, width, height,
+        [&](uint32_t y, uint8_t* pixels) {
+            for (uint32_t x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    pixels[x * 3 + c] = value(x, y, c);
+            return true;
+        },
+        error))
+        << error;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(rgb[(y * width + x) * 3 + c], value(x, y, c)) << x << ", " << y;
+    std::filesystem::remove(path);
+}
+
+TEST(RowPngWriterTest, WritesWidthsBeyondLibpngsDefaultLimit)
+{
+    // libpng refuses to write more than 1000000 pixels a row unless told otherwise; the format
+    // allows 2^31 - 1.
+    const std::string path = temp_path("wide.png");
+    const uint32_t width = 1200000;
+    std::string error;
+    ASSERT_TRUE(rbm_stream::write_png_rows(
+        path, width, 2,
+        [&](uint32_t, uint8_t* pixels) {
+            std::memset(pixels, 0x80, width * 3);
+            return true;
+        },
+        error))
+        << error;
+    EXPECT_EQ(png_size(path), std::make_pair(width, 2u));
+    std::filesystem::remove(path);
+}
+
+TEST(RowPngWriterTest, ARowThatFailsEndsTheImageWithTheReason)
+{
+    const std::string path = temp_path("fails.png");
+    std::string error;
+    EXPECT_FALSE(rbm_stream::write_png_rows(
+        path, 4, 4,
+        [&](uint32_t y, uint8_t* pixels) {
+            if (y == 2) {
+                error = "the band of row 2 cannot be read";
+                return false;
+            }
+            std::memset(pixels, 0, 12);
+            return true;
+        },
+        error));
+    EXPECT_EQ(error, "the band of row 2 cannot be read");
+    EXPECT_FALSE(rbm_stream::write_png_rows(
+        temp_path("none") + "/no/such/folder/x.png", 1, 1, [](uint32_t, uint8_t*) { return true; },
+        error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
+} // namespace

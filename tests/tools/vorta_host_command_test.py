@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""The harness and the decoder as a user meets them: their command lines (help, usage errors and the
+values they refuse), pictures whose header claims more than the file holds, and plots that lose
+output (a cancel, a full disk, a failing renderer), which must never pass for a whole plot.
+
+Run by CTest with the harness of one build key, the decoder and the sample picture."""
+import argparse
+import os
+import re
+import resource
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+ARGS = None
+
+
+def run(command, env=None, limit_file_size=None, timeout=600):
+    """Runs a command; with limit_file_size, no file it writes may pass that many bytes (writes
+    beyond fail as on a full disk, SIGXFSZ ignored)."""
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit_file_size, limit_file_size))
+    full_env = dict(os.environ)
+    full_env.pop("VORTA_RBM_CONFIG", None)
+    if env:
+        full_env.update(env)
+    return subprocess.run(command, capture_output=True, text=True, env=full_env, timeout=timeout,
+                          preexec_fn=limit if limit_file_size else None)
+
+
+def png_size(path):
+    """Width and height from a PNG's IHDR (big-endian at bytes 16 and 20), and whether the file
+    ends with the IEND chunk."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+        f.seek(-12, os.SEEK_END)
+        tail = f.read(12)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
+    return struct.unpack(">II", head[16:24]), tail[4:8] == b"IEND"
+
+
+def png_chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_prints_usage_and_exits_0(self):
+        for command in ([ARGS.host, "--help"], [ARGS.host, "plot", "--help"],
+                        [ARGS.host, "describe", "--help"], [ARGS.host, "configure", "--help"],
+                        [ARGS.decoder, "--help"]):
+            with self.subTest(command=command[1:]):
+                result = run(command)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("Usage:", result.stdout)
+        self.assertIn("--copies", run([ARGS.host, "plot", "--help"]).stdout)
+        self.assertIn("--then-plot", run([ARGS.host, "configure", "--help"]).stdout)
+
+    def test_usage_errors_exit_2_and_name_the_option(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "x.prn")
+            plot = [ARGS.host, "plot", "--out", out]
+            cases = [
+                ([ARGS.host], "subcommand"),
+                ([ARGS.host, "print"], "print"),
+                ([ARGS.host, "plot"], "--out"),
+                (plot + ["--dpi", "0"], "--dpi"),
+                (plot + ["--dpi", "-360"], "--dpi"),
+                (plot + ["--dpi", "high"], "--dpi"),
+                (plot + ["--dpi", "360.5"], "--dpi"),
+                (plot + ["--copies", "0"], "--copies"),
+                (plot + ["--copies", "-2"], "--copies"),
+                (plot + ["--copies", "two"], "--copies"),
+                (plot + ["--copies", "1000"], "--copies"),
+                (plot + ["--copies"], "--copies"),
+                (plot + ["--color", "purple"], "--color"),
+                (plot + ["--source", "P10"], "--source"),
+                (plot + ["--cancel-after", "-1"], "--cancel-after"),
+                (plot + ["--picture", os.path.join(folder, "none.png")], "--picture"),
+                (plot + ["--temp-folder", os.path.join(folder, "none")], "--temp-folder"),
+                (plot + ["--bogus"], "--bogus"),
+                (plot + ["--script", ARGS.picture], "--script"),
+                ([ARGS.host, "describe", "--out", out], "--out"),
+                ([ARGS.host, "configure"], "--script"),
+                ([ARGS.host, "configure", "--script", ARGS.picture, "--copies", "2"], "--then-plot"),
+                ([ARGS.decoder], "STREAM"),
+                ([ARGS.decoder, folder], "directory"),
+                ([ARGS.decoder, os.path.join(folder, "none.prn")], "none.prn"),
+                ([ARGS.decoder, "--bogus", ARGS.picture], "--bogus"),
+            ]
+            for command, named in cases:
+                with self.subTest(command=command[1:]):
+                    result = run(command)
+                    self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                    self.assertIn(named, result.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+
+class PictureHeaderTest(unittest.TestCase):
+    def test_headers_claiming_more_than_the_file_holds_are_refused(self):
+        # 65535 x 65535 pixels: 12.9 GB of PPM samples, 17 GB of RGBA; the files hold 19 and 74
+        # bytes (a PNG: signature 8, IHDR 25, IDAT 12 + 17, IEND 12).
+        ppm = b"P6\n65535 65535\n255\n"
+        png = (b"\x89PNG\r\n\x1a\n" +
+               png_chunk(b"IHDR", struct.pack(">IIBBBBB", 65535, 65535, 8, 6, 0, 0, 0)) +
+               png_chunk(b"IDAT", (zlib.compress(b"\0" * 64) + bytes(17))[:17]) + png_chunk(b"IEND", b""))
+        self.assertEqual((len(ppm), len(png)), (19, 74))
+        with tempfile.TemporaryDirectory() as folder:
+            for name, data in (("big.ppm", ppm), ("big.png", png)):
+                with self.subTest(picture=name):
+                    path = os.path.join(folder, name)
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    out = os.path.join(folder, "x.prn")
+                    result = run([ARGS.host, "plot", "--out", out, "--picture", path, "--quiet"])
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("claims 65535 x 65535 pixels", result.stderr)
+                    self.assertIn(str(len(data)), result.stderr)
+                    self.assertFalse(os.path.exists(out))
+        # Nothing near the claimed size was asked for (ru_maxrss is in kilobytes).
+        self.assertLess(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, 2 * 1024 * 1024)
+
+
+class PlotTest(unittest.TestCase):
+    def setUp(self):
+        self.folder_object = tempfile.TemporaryDirectory()
+        self.folder = self.folder_object.name
+        self.out = os.path.join(self.folder, "plot.prn")
+
+    def tearDown(self):
+        self.folder_object.cleanup()
+
+    def decode(self, *extra):
+        return run([ARGS.decoder, *extra, "-o", os.path.join(self.folder, "plot"), self.out])
+
+    def test_a_whole_plot_of_two_copies_is_decoded_whole(self):
+        result = run([ARGS.host, "plot", "--out", self.out, "--picture", ARGS.picture,
+                      "--copies", "2"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The progress line: the drawing phase, then each copy as it is sent.
+        self.assertIn("drawing the picture", result.stderr)
+        self.assertIn("sending copy 1 of 2", result.stderr)
+        self.assertIn("sending copy 2 of 2", result.stderr)
+        self.assertIn("printer data written to " + self.out, result.stderr)
+        decoded = self.decode()
+        self.assertEqual(decoded.returncode, 0, decoded.stderr)
+        self.assertIn("2 copies, copies byte-identical: yes", decoded.stdout)
+        image = [line for line in decoded.stdout.splitlines() if line.startswith("image: ")][0]
+        width, height = (int(v) for v in image[len("image: "):].split(" x "))
+        for copy in (1, 2):
+            size, ended = png_size(os.path.join(self.folder, "plot-copy%d.png" % copy))
+            self.assertEqual(size, (width, height))
+            self.assertTrue(ended)
+
+    def assert_loss_reported(self, result):
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertNotIn("vorta_host: printer data written", result.stderr)
+        self.assertTrue("INCOMPLETE" in result.stderr or "no printer data written" in result.stderr
+                        or "removed the incomplete" in result.stderr, result.stderr)
+
+    def test_a_cancel_is_reported_even_when_quiet(self):
+        # The picture draws with few cancel queries; the band loop asks once a row, the replay once
+        # a segment: a cancel while drawing, while sending copy 1 and while replaying copy 2.
+        for after in (0, 1000, 5000):
+            with self.subTest(cancel_after=after):
+                for name in os.listdir(self.folder):
+                    os.remove(os.path.join(self.folder, name))
+                result = run([ARGS.host, "plot", "--out", self.out, "--picture", ARGS.picture,
+                              "--copies", "2", "--cancel-after", str(after), "--quiet"])
+                self.assert_loss_reported(result)
+                self.assertIn("the plot was cancelled while copy", result.stderr)
+                if "copy 2 of 2" in result.stderr:
+                    # A cancelled replay keeps the bands sent before the cancel: the decoder
+                    # fails on the copy's end counts.
+                    decoded = self.decode("--no-png")
+                    self.assertEqual(decoded.returncode, 1, decoded.stdout)
+                    self.assertIn("copy 2: the page end counts", decoded.stderr)
+
+    def test_a_full_disk_is_reported_even_when_quiet(self):
+        # No file may pass 2 MiB: the printer data come out short.
+        result = run([ARGS.host, "plot", "--out", self.out, "--quiet"],
+                     limit_file_size=2 * 1024 * 1024)
+        self.assert_loss_reported(result)
+        self.assertIn("short write", result.stderr)
+        if os.path.exists(self.out):
+            decoded = self.decode("--no-png")
+            self.assertEqual(decoded.returncode, 1, decoded.stdout)
+
+    def test_copies_lost_to_a_failing_spool_are_reported(self):
+        # One copy of the test chart fits under the limit, the copy spool beside it does not.
+        whole = run([ARGS.host, "plot", "--out", self.out, "--quiet"])
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        one_copy = os.path.getsize(self.out)
+        os.remove(self.out)
+        result = run([ARGS.host, "plot", "--out", self.out, "--copies", "2", "--quiet"],
+                     limit_file_size=one_copy + one_copy // 10)
+        self.assert_loss_reported(result)
+        self.assertIn("copies were lost", result.stderr)
+
+    def test_a_renderer_failure_leaves_no_file_that_looks_like_a_plot(self):
+        result = run([ARGS.host, "plot", "--out", self.out, "--picture", ARGS.picture],
+                     env={"VORTA_RBM_CONFIG": "fail=BandOut@5:-3"})
+        self.assert_loss_reported(result)
+        # The host error as a user reads it: its number, meaning and place.
+        self.assertRegex(result.stderr, r"host error \d+")
+        self.assertIn("  meaning:  ", result.stderr)
+        self.assertIn("  where:    ", result.stderr)
+        self.assertFalse(os.path.exists(self.out))
+
+
+def big_stream(path, width, height):
+    """A whole stream (platform/bandrenderer/STREAM.md) of one copy of width x height pixels in
+    bands of two rows, run-length encoded: each row steps through colours every 129 pixels.
+    Returns the raw RGB bytes of one row."""
+    def chunk(tag, data):
+        return tag + struct.pack("<I", len(data)) + data
+    packets, raw = bytearray(), bytearray()
+    x = step = 0
+    while x < width:
+        count = min(129, width - x)
+        pixel = bytes(((step * 7) % 256, (step * 13) % 256, (step * 29) % 256))
+        packets += bytes([count + 126 if count >= 2 else 0]) + pixel
+        raw += pixel * count
+        x += count
+        step += 1
+    crc = zlib.crc32(bytes(raw) * 2)
+    job = bytearray(0x64)
+    job[0] = 1  # format version
+    with open(path, "wb") as f:
+        f.write(chunk(b"VJOB", bytes(job) + bytes(10)) + chunk(b"VPAG", bytes(8)))
+        for top in range(0, height, 2):
+            f.write(chunk(b"VBND", struct.pack("<iiiB3xI", top, 2, width, 1, crc) + bytes(packets) * 2))
+        f.write(chunk(b"VEOP", struct.pack("<II", height // 2, height)) +
+                chunk(b"VEOJ", struct.pack("<IIIH", 0, height // 2, height, 0)))
+    return bytes(raw)
+
+
+def png_rows(path, width, wanted):
+    """The rows `wanted` of an 8-bit RGB PNG, read by streaming its image data (filters None and
+    Sub only, which is all the decoder writes)."""
+    stride = 1 + width * 3
+    found = {}
+    inflate = zlib.decompressobj()
+    pending = bytearray()
+    row = 0
+    with open(path, "rb") as f:
+        f.read(8)
+        while True:
+            length, tag = struct.unpack(">I4s", f.read(8))
+            data = f.read(length)
+            f.read(4)
+            if tag == b"IEND":
+                break
+            if tag != b"IDAT":
+                continue
+            pending += inflate.decompress(data)
+            while len(pending) >= stride:
+                if row in wanted:
+                    line = bytearray(pending[1:stride])
+                    if pending[0] == 1:
+                        for i in range(3, len(line)):
+                            line[i] = (line[i] + line[i - 3]) & 0xFF
+                    else:
+                        assert pending[0] == 0, pending[0]
+                    found[row] = bytes(line)
+                del pending[:stride]
+                row += 1
+    return found, row
+
+
+class HugePageTest(unittest.TestCase):
+    def test_a_page_larger_than_the_machine_ends_with_a_host_error(self):
+        # The harness's deliverable in a folder of its own, whose model file makes its first media
+        # size 100 m wide and long (in 1-mm units; the printable area too): at any resolution its
+        # band image (terabytes) is far beyond the memory of any machine that runs this.
+        described = run([ARGS.host, "describe"])
+        self.assertEqual(described.returncode, 0, described.stderr)
+        fields = dict(line.split(":", 1) for line in described.stdout.splitlines()
+                      if line.startswith(("Driver module:", "Model file:")))
+        module = fields["Driver module"].strip().replace("\\", "/")
+        model = fields["Model file"].strip().replace("\\", "/")
+        modules = os.path.dirname(module)
+        with tempfile.TemporaryDirectory() as folder:
+            copy = os.path.join(folder, "modules")
+            shutil.copytree(modules, copy)
+            model_copy = os.path.join(copy, os.path.relpath(model, modules))
+            with open(model_copy, encoding="utf-8") as f:
+                text = f.read()
+            section = re.search(r"\[\\Capabilities\\Media\\Sizes\\([^\]]+)\]\n"
+                                r"((?:[^\[\n][^\n]*\n)+)", text)
+            self.assertIsNotNone(section)
+            body = re.sub(r"length = .*", "length = 100000", section.group(2))
+            body = re.sub(r"width = .*", "width = 100000", body)
+            body = re.sub(r"printable = .*", "printable = 3, 99997, 3, 99997", body)
+            self.assertNotEqual(body, section.group(2))
+            with open(model_copy, "w", encoding="utf-8") as f:
+                f.write(text[:section.start(2)] + body + text[section.end(2):])
+            out = os.path.join(folder, "huge.prn")
+            measure = ("import resource, subprocess, sys\n"
+                       "r = subprocess.run(sys.argv[1:], capture_output=True, text=True, timeout=600)\n"
+                       "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+                       "sys.stderr.write(r.stdout + r.stderr)\n")
+            result = run([sys.executable, "-c", measure, ARGS.host, "plot", "--module",
+                          os.path.join(copy, os.path.basename(module)), "--media",
+                          section.group(1), "--out", out, "--quiet"])
+            status, peak_kib = (int(v) for v in result.stdout.split())
+            self.assertEqual(status, 1, result.stderr)
+            self.assertRegex(result.stderr, r"host error \d+")
+            self.assertFalse(os.path.exists(out))
+            self.assertLess(peak_kib, 1024 * 1024)
+
+
+class DecoderTest(unittest.TestCase):
+    def test_an_image_beyond_2_28_pixels_is_written_band_by_band(self):
+        # 16385 x 16384 pixels is just above 2^28; its RGB rows are 805 MB.
+        width, height = 16385, 16384
+        self.assertGreater(width * height, 1 << 28)
+        with tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "big.rbm")
+            raw = big_stream(stream, width, height)
+            # The decoder's peak memory, measured by a process of its own that runs only it.
+            measure = ("import resource, subprocess, sys\n"
+                       "r = subprocess.run(sys.argv[1:], capture_output=True, text=True)\n"
+                       "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+                       "sys.stderr.write(r.stdout + r.stderr)\n")
+            result = run([sys.executable, "-c", measure, ARGS.decoder, "-o",
+                          os.path.join(folder, "big"), stream])
+            status, peak_kib = (int(v) for v in result.stdout.split())
+            self.assertEqual(status, 0, result.stderr)
+            image = os.path.join(folder, "big-copy1.png")
+            self.assertEqual(png_size(image), ((width, height), True))
+            rows, count = png_rows(image, width, {0, height - 1})
+            self.assertEqual(count, height)
+            self.assertEqual(rows[0], raw)
+            self.assertEqual(rows[height - 1], raw)
+            # About one band, far from the image's 805 MB (sanitizer runtimes included).
+            self.assertLess(peak_kib, 256 * 1024)
+
+    def test_an_empty_stream_fails(self):
+        with tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "empty.prn")
+            open(stream, "wb").close()
+            result = run([ARGS.decoder, stream])
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn("the stream is empty", result.stderr)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--decoder", required=True)
+    parser.add_argument("--picture", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
