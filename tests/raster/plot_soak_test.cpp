@@ -29,6 +29,18 @@ using namespace vorta_test;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long resident_bytes()
 {
     std::ifstream in("/proc/self/statm");
@@ -204,8 +216,11 @@ TEST_F(PlotSoakTest, ManyPlotsLeaveNothingBehind)
                 peak_resident / 1048576.0, last_resident / 1048576.0, first_files, last_files);
     EXPECT_EQ(last_files, first_files);
     // Allocator caches and the module's own data may keep a little; a leak of a plot's band image,
-    // row buffer or spool would show as many megabytes over the plots.
-    EXPECT_LE(last_resident, first_resident + 8 * 1048576L);
+    // row buffer or spool would show as many megabytes over the plots. Under AddressSanitizer freed
+    // memory stays in its quarantine: there LeakSanitizer checks what was not freed instead.
+    if (!kAddressSanitizer) {
+        EXPECT_LE(last_resident, first_resident + 8 * 1048576L);
+    }
 }
 
 } // namespace
