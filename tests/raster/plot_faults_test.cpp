@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "driver_module.h"
 #include "file_size_limit.h"
@@ -255,11 +256,29 @@ TEST_P(PlotFaultsTest, EndsAsTheFaultSaysAndTheNextPlotIsCorrect)
     }
 }
 
+// A case's name: the fault, with the result code or the size limit it uses.
+std::string case_name(const Fault& f)
+{
+    std::string name = f.name;
+    const size_t colon = f.renderer.rfind(':');
+    if (colon != std::string::npos)
+        name += "_code" + f.renderer.substr(colon + 1);
+    else if (f.size_limit > 0)
+        name += "_" + std::to_string(f.size_limit);
+    for (char& c : name)
+        if (c == '-')
+            c = 'm';
+    return name;
+}
+
+void PrintTo(const Fault& f, std::ostream* out)
+{
+    *out << case_name(f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, PlotFaultsTest, testing::ValuesIn(fault_table()),
                          [](const testing::TestParamInfo<Fault>& info) {
-                             std::string name =
-                                 std::string(info.param.name) + "_" + std::to_string(info.index);
-                             return name;
+                             return case_name(info.param);
                          });
 
 } // namespace
