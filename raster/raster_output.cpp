@@ -88,20 +88,42 @@ void RASTER_Driver::end_picture()
         m_cancel_query_output = nullptr;
         raise_output_error(u"m_plotter_io");
     }
+    // The picture ends by closing the stream where a host error of the close (the last buffered
+    // bytes that do not reach the port) passes to the caller. On a path that raises already, the
+    // guard closes it; an error of that close cannot join the one under way, and is dropped.
     // NOTE: declared first, so that it runs last: the copies are written into the stream.
-    const Scope_Exit finish_picture([this] {
-        m_plotter_io->close_stream();
+    bool stream_closed = false;
+    const Scope_Exit finish_picture([this, &stream_closed] {
         m_cancel_query_output = nullptr;
         m_band_image.release();
+        if (stream_closed)
+            return;
+        try {
+            m_plotter_io->close_stream();
+        } catch (HT_Exception* error) {
+            delete error;
+        } catch (...) {
+        }
     });
+    auto close_stream = [this, &stream_closed] {
+        m_cancel_query_output = nullptr;
+        m_band_image.release();
+        stream_closed = true;
+        m_plotter_io->close_stream();
+    };
 
     // A band image that a cancelled drawing action released gives no rows: the stream is opened
-    // and closed, and nothing is sent.
+    // and closed, and nothing is sent. A band image whose pixels are not of the colour system's
+    // kind cannot be read: that is an error, never an empty job.
     const int32_t bit_depth = raster_bit_depth(m_color_system);
     std::unique_ptr<Raster_Row_Reader> reader =
         Raster_Row_Reader::open(m_band_image.image(), bit_depth, raster_rgb_table());
-    if (!reader)
+    if (!reader) {
+        if (m_band_image.image() != nullptr)
+            raise_output_error(u"band image");
+        close_stream();
         return;
+    }
 
     // The job's height as it starts: the status dialog's rows and the count table's room. The
     // borderless shortening below is the job's own row count; the device keeps its band-image
@@ -225,6 +247,7 @@ void RASTER_Driver::end_picture()
 
     if (m_copy_count >= 2)
         replay_copies(spool);
+    close_stream();
 }
 
 void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool)

@@ -9,6 +9,7 @@
 //  3. A cancel ends the job early but still ends it (page and job end in the stream), with one
 //  copy.
 //  4. A failure of the renderer raises host error 104 and sends no further copy.
+//  5. The renderer finds no violation of its record rules in any job of any test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,7 +80,33 @@ private:
 class PlotEndToEndTest : public testing::Test
 {
 protected:
-    void TearDown() override { unsetenv("VORTA_RBM_CONFIG"); }
+    // Every job of the renderer writes a report line: a test fails on any violation it names, and
+    // on any call that reached no open job.
+    void SetUp() override { set_renderer_config(""); }
+    void TearDown() override
+    {
+        unsetenv("VORTA_RBM_CONFIG");
+        std::ifstream in(report_path());
+        std::string line;
+        int jobs = 0;
+        while (std::getline(in, line)) {
+            EXPECT_EQ(line.find("VORTA-RBM stray"), std::string::npos) << line;
+            if (line.rfind("VORTA-RBM job=", 0) == 0) {
+                ++jobs;
+                EXPECT_NE(line.find(" violations=0 "), std::string::npos) << line;
+                EXPECT_NE(line.find(" config_errors=0"), std::string::npos) << line;
+            }
+        }
+        EXPECT_GT(jobs, 0) << "the renderer reported no job";
+    }
+
+    std::string report_path() const { return (m_folder.path() / "renderer.log").string(); }
+    // The renderer's settings: the report file and `items`.
+    void set_renderer_config(const std::string& items)
+    {
+        const std::string value = "report=" + report_path() + (items.empty() ? "" : ";" + items);
+        setenv("VORTA_RBM_CONFIG", value.c_str(), 1);
+    }
 
     // A session plotting to a file of this test's folder, on the small page, in a colour system.
     std::unique_ptr<Plot_Session> session(const std::string& color, int copies)
@@ -250,7 +277,7 @@ TEST_F(PlotEndToEndTest, RendererFailuresRaiseAndSendNoCopies)
 {
     for (const char* failure : {"InitJob@1:-4", "InitPage@1:-15", "BandOut@3:-5"}) {
         SCOPED_TRACE(failure);
-        setenv("VORTA_RBM_CONFIG", (std::string("fail=") + failure).c_str(), 1);
+        set_renderer_config(std::string("fail=") + failure);
         auto s = session("rgb", 2);
         ASSERT_TRUE(s->ok());
         s->create_device();
@@ -279,7 +306,6 @@ TEST_F(PlotEndToEndTest, RendererFailuresRaiseAndSendNoCopies)
         if (!stream.copies.empty()) {
             EXPECT_FALSE(stream.copies[0].job_end);
         }
-        unsetenv("VORTA_RBM_CONFIG");
     }
 }
 

@@ -429,6 +429,55 @@ TEST_F(RasterOutputTest, StreamErrorIsRaisedAfterTheRendererReturns)
     expect_closed(*device);
 }
 
+// A band image whose pixels are not of the colour system's kind cannot be read: the picture's end
+// raises instead of sending an empty job, and sends nothing.
+TEST_F(RasterOutputTest, BandImageOfAnotherPixelKindRaises)
+{
+    const struct
+    {
+        int32_t color_system;
+        int32_t other_kind; // a band-image kind of another colour system: 0 bitonal, 3 RGB
+    } cases[] = {{HT_COLOR_SYSTEM_RGB_32, 0}, {HT_COLOR_SYSTEM_BITONAL, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color_system);
+        std::filesystem::remove(report_file());
+        Device_Ptr device = started(setup_of(9, 5, c.color_system), 2);
+        ASSERT_TRUE(device);
+        Raster_Buffer& image = device->band_image();
+        ASSERT_TRUE(image.create(image.width(), image.height(), c.other_kind, 3));
+        vorta_test::expect_host_error([&] { device->end_picture(); }, 104,
+                                      u"RASTER_Driver::end_picture", u"band image",
+                                      kRasterRevision);
+        EXPECT_TRUE(report_lines(report_file()).empty());
+        EXPECT_EQ(std::filesystem::file_size(port_file()), 0u);
+        expect_closed(*device);
+    }
+}
+
+// The stream's close is where its last bytes leave: a host error of the close reaches the caller
+// of the picture's end, after the whole job (and every copy) was sent.
+TEST_F(RasterOutputTest, StreamCloseErrorReachesTheCaller)
+{
+    Device_Ptr device = started(setup_of(9, 5), 2);
+    ASSERT_TRUE(device);
+    device->plotter_io()->raise_at_close(true);
+    vorta_test::expect_host_error([&] { device->end_picture(); }, 0, u"HT_Plotter_IO::close_stream",
+                                  u"port lost", u"");
+    device->plotter_io()->raise_at_close(false);
+    const std::vector<std::string> report = report_lines(report_file());
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_TRUE(contains(report[0], " end=destroyed ")) << report[0];
+    const rbm_stream::Stream stream = decoded_port_file();
+    EXPECT_EQ(stream.copies.size(), 2u);
+    expect_closed(*device);
+
+    // The next picture of the device plots as usual.
+    start_picture(*device, 1, source_of_kind(*device, PAPER_SOURCE_ROLL));
+    device->end_picture();
+    EXPECT_EQ(decoded_port_file().copies.size(), 1u);
+    expect_closed(*device);
+}
+
 TEST_F(RasterOutputTest, SpoolThatCannotBeMadePrintsOneCopy)
 {
     vorta_test::Temp_Folder elsewhere;

@@ -85,4 +85,10 @@ RbmWriteCallback read_module_block(const uint8_t* module_block, const std::strin
                                    ViolationLog& log);
 PageParams read_page_block(const uint8_t* page_block, ViolationLog& log);
 
+// The value rules of the job's fields: print mode, resolutions, paper source and geometry, value
+// lists. One violation per wrong field, named in its text.
+void check_job_values(const JobParams& params, ViolationLog& log);
+// The page block's values against the job's print mode.
+void check_page_values(const JobParams& job, const PageParams& page, ViolationLog& log);
+
 } // namespace rbm

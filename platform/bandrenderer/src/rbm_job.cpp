@@ -53,6 +53,8 @@ struct Job
     bool callback_result_reported = false;
     uint64_t bytes_written = 0;
     std::vector<uint8_t> out; // output of the current entry-point call
+    JobParams params;         // of the job block, for the page block's value rules
+    bool has_job_block = false;
 
     uint32_t& count(Entry entry) { return calls[static_cast<size_t>(entry)]; }
 };
@@ -269,6 +271,8 @@ int32_t init_job(void** job_handle, const void* job_block, const void* module_bl
     std::string renderer_folder;
     const JobParams params =
         read_job_block(static_cast<const uint8_t*>(job_block), live.log, renderer_folder);
+    live.params = params;
+    live.has_job_block = job_block != nullptr;
     live.callback =
         read_module_block(static_cast<const uint8_t*>(module_block), renderer_folder, live.log);
 
@@ -293,6 +297,8 @@ int32_t init_page(void* job_handle, const void* page_block)
         return RBM_CALL_ORDER_VIOLATION;
     }
     const PageParams params = read_page_block(static_cast<const uint8_t*>(page_block), job->log);
+    if (page_block != nullptr && job->has_job_block)
+        check_page_values(job->params, params, job->log);
     job->phase = Phase::InPage;
     append_page_start(job->out, params);
     emit(*job);

@@ -848,6 +848,8 @@ public:
     void fail_open(bool fail) { m_fail_open = fail; }
     // The port goes away: every later write raises a host error, as the host's stream does.
     void raise_at_write(bool raise) { m_raise_at_write = raise; }
+    // Closing the stream fails (its last bytes do not reach the port): close_stream raises.
+    void raise_at_close(bool raise) { m_raise_at_close = raise; }
     // Cancels the plot once `queries` more cancel queries have been answered (-1: never).
     void cancel_after_queries(long queries) { m_cancel_countdown = queries; }
     int short_write_reports() const { return m_short_write_reports; }
@@ -859,6 +861,9 @@ public:
     long long bytes_written() const { return m_bytes_written; }
 
 private:
+    // Closes the file without raising; false when its close failed.
+    bool close_quietly();
+
     HT_Smart_Pointer<HT_Error_Handler> m_error_handler;
     HT_Smart_Pointer<HT_Shoebox_Output_Item> m_shoebox_output;
     HT_String m_port;
@@ -870,6 +875,7 @@ private:
     long long m_write_limit = -1;
     bool m_fail_open = false;
     bool m_raise_at_write = false;
+    bool m_raise_at_close = false;
     bool m_cancelled = false;
     long m_cancel_countdown = -1;
     long m_cancel_queries = 0;

@@ -140,13 +140,23 @@ TEST_F(BandRendererTest, JobParametersReachTheStream)
     EXPECT_EQ(stream.copies[0].page->gamma_value, R::kGammaValue);
 }
 
+void make_borderless(JobRecords& r)
+{
+    put_ptr(r.job.data() + 0x70, r.borderless.data());
+    put_i32(r.job.data() + 0x54, 531);
+    put_u32(r.job.data() + 0x4C, 0x80000431u);
+    put_i32(r.job.data() + 0x1C, JobRecords::kPrintableWidth - 84);
+    put_i32(r.job.data() + 0x20, JobRecords::kPrintableLength);
+    put_i32(r.job.data() + 0x38, 0);
+    put_i32(r.job.data() + 0x78, 42);
+}
+
 TEST_F(BandRendererTest, BorderlessRecordIsAccepted)
 {
     RunOptions options;
-    options.tamper_job = [](JobRecords& r) {
-        put_ptr(r.job.data() + 0x70, r.borderless.data());
-        put_i32(r.job.data() + 0x78, 42);
-    };
+    // Borderless roll paper (source code 531) of the same user-defined size: the paper 84 dots
+    // narrower than its printable width, no roll margin, a borderless extension of 42 at 360 dpi.
+    options.tamper_job = [](JobRecords& r) { make_borderless(r); };
     const RunResult run = run_job(module(), standard_picture(), options);
     ASSERT_EQ(run.report.size(), 1u);
     EXPECT_EQ(report_number(run.report[0], "violations"), 0) << run.report[0];
@@ -286,10 +296,103 @@ const RecordCase kRecordCases[] = {
      "third-path record 0x08"},
     {"BorderlessRecordBytes",
      [](JobRecords& r) {
+         make_borderless(r);
          r.borderless[2] = 3;
-         put_ptr(r.job.data() + 0x70, r.borderless.data());
      },
      1, "borderless record: 01 00 03 00"},
+    // Value rules, one wrong field each; the expected texts name the field.
+    {"JobMode", [](JobRecords& r) { put_i32(r.job.data() + 0x04, 6); }, 1,
+     "job block 0x04 job mode: 6, expected 7"},
+    {"ColourCodeOtherThanSecond", [](JobRecords& r) { put_i32(r.job.data() + 0x08, 1); }, 1,
+     "job block 0x08 colour code: 1"},
+    {"ColourCodeZeroForGreys", [](JobRecords& r) { put_i32(r.job.data() + 0x08, 0); }, 0, ""},
+    // Photo-black colour code with a matte-black paper: the code is known, the print mode not.
+    {"SecondColourCodeOfAnotherTable",
+     [](JobRecords& r) {
+         put_i32(r.job.data() + 0x08, 1);
+         put_i32(r.job.data() + 0x68, 1);
+     },
+     1, "no print mode has media code 318 with colour code 1"},
+    {"SecondColourCodeUnknown",
+     [](JobRecords& r) {
+         put_i32(r.job.data() + 0x08, 5);
+         put_i32(r.job.data() + 0x68, 5);
+     },
+     1, "job block 0x68 second colour code: 5"},
+    {"RasterResolutionsDiffer", [](JobRecords& r) { put_i32(r.job.data() + 0x10, 720); }, 1,
+     "job block 0x10 raster resolution y: 720 differs from x 360"},
+    {"RasterResolutionUnknown",
+     [](JobRecords& r) {
+         put_i32(r.job.data() + 0x0C, 300);
+         put_i32(r.job.data() + 0x10, 300);
+     },
+     1, "job block 0x0C raster resolution x: 300"},
+    // Paper type 4 prints 720 x 720 at 360 dpi; 720 x 1440 is its row at 720 dpi.
+    {"PrintResolutionOfTheOtherRow", [](JobRecords& r) { put_i32(r.job.data() + 0x18, 1440); }, 1,
+     "no print mode has media code 318"},
+    {"PrintResolutionXUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x14, 700); }, 1,
+     "job block 0x14 print resolution x: 700"},
+    {"PrintResolutionYUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x18, 360); }, 1,
+     "job block 0x18 print resolution y: 360"},
+    {"MediaCodeUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x3C, 319); }, 1,
+     "job block 0x3C media code: 319 is no paper type's code"},
+    // 332 is a paper type, but one that prints 720 x 1440 at 360 dpi.
+    {"MediaCodeOfAnotherPaper", [](JobRecords& r) { put_i32(r.job.data() + 0x3C, 332); }, 1,
+     "no print mode has media code 332"},
+    {"ColourCorrectionModeUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x40, 3); }, 1,
+     "job block 0x40 colour-correction mode: 3"},
+    {"PrintFlagsUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x48, 9); }, 1,
+     "job block 0x48 print flags: 9"},
+    {"PrintFlagsWithoutBidirectional", [](JobRecords& r) { put_i32(r.job.data() + 0x48, 1); }, 0,
+     ""},
+    {"PaperSourceCodeUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x54, 529); }, 1,
+     "job block 0x54 paper source code: 529"},
+    {"FeedFlagsOfAnotherSource", [](JobRecords& r) { put_u32(r.job.data() + 0x4C, 0x80000821u); },
+     1, "job block 0x4C paper feed flags: 0x80000821"},
+    {"PaperSizeCodeUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x58, 10); }, 1,
+     "job block 0x58 paper size code: 10"},
+    {"BorderlessRecordOnRollPaper",
+     [](JobRecords& r) { put_ptr(r.job.data() + 0x70, r.borderless.data()); }, 1,
+     "job block 0x70 borderless record: attached, but the paper source is roll paper"},
+    {"BorderlessSourceWithoutRecord",
+     [](JobRecords& r) {
+         make_borderless(r);
+         put_ptr(r.job.data() + 0x70, nullptr);
+     },
+     1, "job block 0x70 borderless record: null, but the paper source is borderless"},
+    {"RollMargin", [](JobRecords& r) { put_i32(r.job.data() + 0x38, 84); }, 1,
+     "job block 0x38 roll margin: 84, expected 42"},
+    {"BorderlessExtensionOnRollPaper", [](JobRecords& r) { put_i32(r.job.data() + 0x78, 42); }, 1,
+     "job block 0x78 borderless extension: 42, expected 0"},
+    {"PaperWidth", [](JobRecords& r) { put_i32(r.job.data() + 0x1C, 1500); }, 1,
+     "job block 0x1C paper width: 1500"},
+    {"PaperLength", [](JobRecords& r) { put_i32(r.job.data() + 0x20, 2834); }, 1,
+     "job block 0x20 paper length: 2834"},
+    {"PlatenGap", [](JobRecords& r) { put_u16(r.print_mode.data() + 0x1A, 5); }, 1,
+     "print-mode block 0x1A platen gap: 5"},
+    {"RollTension", [](JobRecords& r) { put_u16(r.print_mode.data() + 0x20, 4); }, 1,
+     "print-mode block 0x20 roll tension: 4"},
+    {"InkDensityFactor", [](JobRecords& r) { put_i32(r.print_mode.data() + 0x08, 0); }, 1,
+     "print-mode block 0x08 ink density factor: 0"},
+    {"Gamma", [](JobRecords& r) { put_i32(r.page.data() + 0x28, 2); }, 1,
+     "page block 0x28 gamma: 2"},
+    {"ColourValueNotOfTheList", [](JobRecords& r) { put_i32(r.page.data() + 0x04, 14); }, 1,
+     "page block 0x04 colour value: 14, expected 0 or 12"},
+    // Paper type 1 (332) brings its own correction: its fixed value 14 is the colour value.
+    {"ColourValueFixedByThePaper",
+     [](JobRecords& r) {
+         put_i32(r.job.data() + 0x3C, 332);
+         put_i32(r.job.data() + 0x18, 1440);
+         put_i32(r.job.data() + 0x40, 1);
+     },
+     1, "page block 0x04 colour value: 12, expected 14 for media code 332"},
+    // Monochrome, matte black, paper type 4: the fixed value 13.
+    {"MonochromeColourValue",
+     [](JobRecords& r) {
+         put_i32(r.job.data() + 0x08, 0);
+         put_i32(r.job.data() + 0x68, 0);
+     },
+     1, "page block 0x04 colour value: 12, expected 13 for media code 318"},
     {"PageVersion", [](JobRecords& r) { put_u16(r.page.data() + 0x00, 2); }, 1,
      "page block 0x00: 2, expected 3"},
     {"PageConstant", [](JobRecords& r) { put_i32(r.page.data() + 0x0C, 2); }, 1,

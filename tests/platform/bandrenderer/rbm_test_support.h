@@ -68,17 +68,22 @@ struct JobRecords
     // Writes the text pointers and lengths, the paths and the links between the records.
     void link();
 
-    // Values written into the records, for comparison with the decoded stream.
-    static constexpr int32_t kJobMode = 1, kColourCode = 2, kRasterRes = 360, kPrintRes = 720;
+    // Values written into the records, for comparison with the decoded stream. They follow the
+    // value rules of the records: paper type 4 of the matte-black colour table at 360 dpi (media
+    // code 318, print resolution 720 x 720, print flags 1, with 4 added for bidirectional
+    // printing, colour-correction mode 2), so the colour value is one of the colour-correction
+    // list (0 or 12); roll paper (source code 530) of a size the user defined, 100 x 200 mm
+    // (printable 1417 x 2834 dots, the paper 84 dots larger each way, margin 42), media flag set.
+    static constexpr int32_t kJobMode = 7, kColourCode = 101, kRasterRes = 360, kPrintRes = 720;
     static constexpr int32_t kPaperWidth = 1501, kPaperLength = 2918, kPrintableWidth = 1417,
-                             kPrintableLength = 2834, kRollMargin = 42, kMediaCode = 7,
-                             kColourCorrection = 1, kPrintFlags = 5, kPaperSourceCode = 256,
-                             kPaperSizeCode = 9, kSecondColourCode = 3;
+                             kPrintableLength = 2834, kRollMargin = 42, kMediaCode = 318,
+                             kColourCorrection = 2, kPrintFlags = 5, kPaperSourceCode = 530,
+                             kPaperSizeCode = 256, kSecondColourCode = 101;
     static constexpr uint32_t kFeedFlags = 0x80000020u;
     static constexpr int32_t kInkDensity = 1126;
     static constexpr uint16_t kFeedOffset = 12, kThickness = 3, kSuction = 84, kDrying = 30,
                               kPlatenGap = 2, kRollTension = 1;
-    static constexpr int32_t kColourValue = 11, kGammaValue = 2;
+    static constexpr int32_t kColourValue = 12, kGammaValue = 220;
 };
 
 // Rows as the driver sends them: 4 bytes per pixel R, G, B, 0.

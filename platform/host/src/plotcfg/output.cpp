@@ -12,7 +12,16 @@ HT_Plotter_IO::HT_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler)
 
 HT_Plotter_IO::~HT_Plotter_IO()
 {
-    close_stream();
+    close_quietly();
+}
+
+bool HT_Plotter_IO::close_quietly()
+{
+    if (!m_file)
+        return true;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return closed && !m_raise_at_close;
 }
 
 void HT_Plotter_IO::set_plotter_definition(HT_Plotter_Definition* definition)
@@ -44,7 +53,7 @@ void HT_Plotter_IO::set_document_info(const HT_Document_Info* info)
 
 bool HT_Plotter_IO::open_stream()
 {
-    close_stream();
+    close_quietly();
     // A plot-to-file name with a file-name part is the target; otherwise the port's file.
     HT_String target = m_port;
     if (m_shoebox_output) {
@@ -80,10 +89,9 @@ long HT_Plotter_IO::write(const void* data, long length)
 
 void HT_Plotter_IO::close_stream()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    // The host's stream raises when its last bytes do not reach the port, as its write does.
+    if (!close_quietly())
+        throw new HT_Error(nullptr, 0, u"HT_Plotter_IO::close_stream", u"port lost", u"");
 }
 
 int HT_Plotter_IO::status(int request)

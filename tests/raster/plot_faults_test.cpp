@@ -1,0 +1,284 @@
+// Faults on the whole road of a plot through the loaded driver module: the band renderer failing
+// with each of its result codes at each entry point, the output stream or the copy spool meeting a
+// full disk (a file size limit on the process), a copy spool that cannot be made, and cancels
+// before, during and after the band loop and during the replay of the copies.
+//
+// Invariants checked for every fault of the table:
+//  1. The plot ends as the fault says: host error 104 with the result code's text for a renderer
+//     failure, a report of the lost output to the host for a full disk or a missing spool, a normal
+//     end for a cancel.
+//  2. Nothing follows a failure that should not: after a renderer failure no page end, no job end
+//     and no further copy; a cancelled copy still ends its page and its job; the file never
+//     outgrows the size limit.
+//  3. The next plot in the same process, with no fault, is complete and correct: every copy has all
+//     its rows, the copies are byte for byte the first (no stale spool data replayed), and the
+//     renderer saw no violation in any job.
+// Leaks are left to LeakSanitizer, under which the sanitizer pass runs this suite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "driver_module.h"
+#include "file_size_limit.h"
+#include "host_fixture.h"
+#include "plot_session.h"
+#include "rbm_stream.h"
+
+using namespace vorta_test;
+
+namespace {
+
+// The page: a small printable area at 360 dpi, 3 to 12 mm across and 3 to 9.5 mm down (126 x 91
+// dots: rows 0 to 91 of the band image, 92 rows).
+constexpr float kLeft = 3.0f, kRight = 12.0f, kTop = 3.0f, kBottom = 9.5f;
+constexpr int32_t kRows = 92;
+
+enum class Expect
+{
+    complete,         // every copy whole
+    renderer_failure, // host error 104, the first copy cut at the failure, no other copy
+    cancelled,        // one or more copies; each ends its page and job
+    nothing_sent,     // no byte reaches the file
+    output_lost,      // the host is told that output was lost
+};
+
+struct Fault
+{
+    const char* name;
+    std::string renderer; // renderer settings (fail=...)
+    int copies;
+    long cancel_after = -1;     // cancel queries answered before the cancel (-1: none)
+    bool cancel_before = false; // cancelled before the picture's end
+    long size_limit = 0;        // file size limit in bytes during the picture's end (0: none)
+    bool no_spool_folder = false;
+    Expect expect = Expect::complete;
+    int max_copies = 0; // copies the file may hold at most
+};
+
+// The renderer's result codes: the four the driver knows a text for, and one it does not.
+const int kCodes[] = {-15, -10, -5, -4, -2, 7};
+
+std::vector<Fault> fault_table()
+{
+    std::vector<Fault> faults;
+    for (int code : kCodes) {
+        const std::string c = std::to_string(code);
+        faults.push_back({"InitJob", "fail=InitJob@1:" + c, 2, -1, false, 0, false,
+                          Expect::renderer_failure, 1});
+        faults.push_back({"InitPage", "fail=InitPage@1:" + c, 2, -1, false, 0, false,
+                          Expect::renderer_failure, 1});
+        faults.push_back({"FirstBand", "fail=BandOut@1:" + c, 2, -1, false, 0, false,
+                          Expect::renderer_failure, 1});
+        faults.push_back({"MiddleBand", "fail=BandOut@20:" + c, 3, -1, false, 0, false,
+                          Expect::renderer_failure, 1});
+        faults.push_back({"LastBand", "fail=BandOut@46:" + c, 2, -1, false, 0, false,
+                          Expect::renderer_failure, 1});
+    }
+    // Cancels: before the picture's end, at the first row, half way, at the replay's first
+    // segment and half way through the second copy's replay (the band loop asks once per row,
+    // the replay once per segment).
+    faults.push_back({"CancelBefore", "", 3, -1, true, 0, false, Expect::nothing_sent, 0});
+    // (The picture's end asks once before it opens the stream: query 1 is the first row's.)
+    faults.push_back({"CancelAtFirstRow", "", 3, 1, false, 0, false, Expect::cancelled, 1});
+    faults.push_back({"CancelHalfWay", "", 3, kRows / 2, false, 0, false, Expect::cancelled, 1});
+    faults.push_back({"CancelAtReplay", "", 3, kRows, false, 0, false, Expect::cancelled, 2});
+    faults.push_back(
+        {"CancelInReplay", "", 3, kRows + kRows / 4, false, 0, false, Expect::cancelled, 2});
+    // A full disk: in the job start, among the bands, and in the copies.
+    for (long limit : {100L, 4000L, 20000L, 40000L})
+        faults.push_back({"FullDisk", "", 3, -1, false, limit, false, Expect::output_lost, 3});
+    faults.push_back({"NoSpoolFolder", "", 3, -1, false, 0, true, Expect::output_lost, 1});
+    return faults;
+}
+
+class PlotFaultsTest : public testing::TestWithParam<Fault>
+{
+protected:
+    void TearDown() override
+    {
+        unsetenv("VORTA_RBM_CONFIG");
+        std::ifstream in(report_path());
+        std::string line;
+        while (std::getline(in, line)) {
+            EXPECT_EQ(line.find("VORTA-RBM stray"), std::string::npos) << line;
+            if (line.rfind("VORTA-RBM job=", 0) == 0) {
+                EXPECT_NE(line.find(" violations=0 "), std::string::npos) << line;
+            }
+        }
+    }
+
+    std::string report_path() const { return (m_folder.path() / "renderer.log").string(); }
+    std::filesystem::path output_path() const { return m_folder.path() / "plot.prn"; }
+
+    void set_renderer_config(const std::string& items)
+    {
+        const std::string value = "report=" + report_path() + (items.empty() ? "" : ";" + items);
+        setenv("VORTA_RBM_CONFIG", value.c_str(), 1);
+    }
+
+    std::unique_ptr<Plot_Session> session(int copies, bool no_spool_folder)
+    {
+        Plot_Options options;
+        options.color = "rgb";
+        options.dpi = 360;
+        options.copies = copies;
+        options.output = wide(output_path().string());
+        options.spool_folder = wide(no_spool_folder ? (m_folder.path() / "missing" / "").string()
+                                                    : m_folder.path().string() + "/");
+        auto s = std::make_unique<Plot_Session>(m_module, options);
+        EXPECT_TRUE(s->ok()) << s->error();
+        HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+            s->definition().get_plotter_configuration();
+        HT_Media_Configuration media(*configuration->get_media_configuration());
+        media.set_printable_area(HT_Media_Area{kLeft, kRight, kTop, kBottom});
+        configuration->set_media_configuration(&media);
+        return s;
+    }
+
+    // A diagonal of dots, so that every band carries something.
+    static void draw(Plot_Session& s)
+    {
+        HT_Rendition black;
+        black.set_color(HT_RGBA{0, 0, 0, 255});
+        black.set_color_index(217);
+        for (int32_t y = 1; y <= kRows; ++y)
+            s.device().draw_dci_dot(black, HT_DCI_Point{y % 120, y, 0});
+    }
+
+    std::vector<uint8_t> output_bytes() const
+    {
+        std::ifstream in(output_path(), std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    }
+
+    Temp_Folder m_folder;
+    Driver_Module m_module{wide(staged_module().string())};
+};
+
+TEST_P(PlotFaultsTest, EndsAsTheFaultSaysAndTheNextPlotIsCorrect)
+{
+    const Fault& f = GetParam();
+    set_renderer_config(f.renderer);
+    {
+        auto s = session(f.copies, f.no_spool_folder);
+        ASSERT_TRUE(s->ok());
+        s->create_device();
+        s->begin_picture();
+        draw(*s);
+        if (f.cancel_before)
+            s->cancel_control().request_cancel(true);
+        else if (f.cancel_after >= 0)
+            s->cancel_control().cancel_after_queries(f.cancel_after);
+        std::optional<File_Size_Limit> limit;
+        if (f.size_limit > 0) {
+            limit.emplace(static_cast<rlim_t>(f.size_limit));
+            if (!limit->active())
+                GTEST_SKIP() << "the file size limit cannot be set here";
+        }
+        std::unique_ptr<HT_Exception> error;
+        try {
+            s->end_picture();
+        } catch (HT_Exception* raised) {
+            error.reset(raised);
+        }
+        limit.reset();
+        const int lost_reports = s->cancel_control().short_write_reports();
+        s->delete_device();
+
+        const std::vector<uint8_t> bytes = output_bytes();
+        const rbm_stream::Stream stream = rbm_stream::parse(bytes);
+        EXPECT_LE(stream.copies.size(), static_cast<size_t>(f.max_copies));
+        switch (f.expect) {
+        case Expect::renderer_failure:
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->message_number(), 104);
+            EXPECT_EQ(utf8(error->location().text()), "RASTER_Driver::end_picture");
+            EXPECT_FALSE(error->detail().empty());
+            // The failed copy ends at its failure: no page or job end follows.
+            for (const rbm_stream::Copy& copy : stream.copies) {
+                EXPECT_FALSE(copy.page_end);
+                EXPECT_FALSE(copy.job_end);
+            }
+            break;
+        case Expect::cancelled:
+            EXPECT_FALSE(error);
+            ASSERT_FALSE(stream.copies.empty());
+            for (const rbm_stream::Copy& copy : stream.copies) {
+                EXPECT_TRUE(copy.page_end && copy.job_end);
+            }
+            EXPECT_GT(stream.copies.back().missing_rows(kRows), 0u);
+            break;
+        case Expect::nothing_sent:
+            EXPECT_FALSE(error);
+            EXPECT_TRUE(bytes.empty());
+            break;
+        case Expect::output_lost:
+            EXPECT_FALSE(error);
+            EXPECT_GE(lost_reports, 1);
+            if (f.size_limit > 0) {
+                EXPECT_LE(bytes.size(), static_cast<size_t>(f.size_limit));
+            }
+            break;
+        case Expect::complete:
+            EXPECT_FALSE(error);
+            break;
+        }
+        if (f.expect != Expect::output_lost) {
+            EXPECT_EQ(lost_reports, 0);
+        }
+    }
+
+    // The next plot of the process, without the fault.
+    set_renderer_config("");
+    std::filesystem::remove(output_path());
+    auto s = session(2, false);
+    ASSERT_TRUE(s->ok());
+    s->create_device();
+    s->begin_picture();
+    draw(*s);
+    s->end_picture();
+    EXPECT_EQ(s->cancel_control().short_write_reports(), 0);
+    s->delete_device();
+    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
+    EXPECT_TRUE(stream.errors.empty());
+    ASSERT_EQ(stream.copies.size(), 2u);
+    EXPECT_TRUE(stream.copies_identical());
+    for (const rbm_stream::Copy& copy : stream.copies) {
+        ASSERT_TRUE(copy.page_end && copy.job_end);
+        EXPECT_EQ(copy.job_end->violations, 0u);
+        EXPECT_EQ(copy.missing_rows(kRows), 0u);
+    }
+}
+
+// A case's name: the fault, with the result code or the size limit it uses.
+std::string case_name(const Fault& f)
+{
+    std::string name = f.name;
+    const size_t colon = f.renderer.rfind(':');
+    if (colon != std::string::npos)
+        name += "_code" + f.renderer.substr(colon + 1);
+    else if (f.size_limit > 0)
+        name += "_" + std::to_string(f.size_limit);
+    for (char& c : name)
+        if (c == '-')
+            c = 'm';
+    return name;
+}
+
+void PrintTo(const Fault& f, std::ostream* out)
+{
+    *out << case_name(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PlotFaultsTest, testing::ValuesIn(fault_table()),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                             return case_name(info.param);
+                         });
+
+} // namespace
