@@ -9,6 +9,9 @@
 // - scattered: random places over the whole band image (64 MiB), each dot on a cache line of its
 //   own.
 // The figure is driver / plain store, the median of the iterations' ratios; target: at most 4.
+// Beside it, driver / floor: the least work the behaviour requires per dot (dot_floor.h), an
+// indirect call into a function of another module that makes one virtual call into a third module
+// and the path's 1, 4 or 16 stores; target for runs along rows: at most 1.5.
 #include <cstring>
 #include <memory>
 #include <random>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "dot_floor.h"
 #include "host_fixture.h"
 #include "raster.h"
 
@@ -38,12 +42,13 @@ struct Dot_Case
     float resolution;
     const char* path;
     Order order;
+    int block; // pixels per side of what a dot writes
 };
 
 const Dot_Case kCases[] = {
-    {360, "pixel", Order::runs},    {500, "2x2", Order::runs},
-    {720, "4x4", Order::runs},      {360, "pixel", Order::scattered},
-    {500, "2x2", Order::scattered}, {720, "4x4", Order::scattered},
+    {360, "pixel", Order::runs, 1},    {500, "2x2", Order::runs, 2},
+    {720, "4x4", Order::runs, 4},      {360, "pixel", Order::scattered, 1},
+    {500, "2x2", Order::scattered, 2}, {720, "4x4", Order::scattered, 4},
 };
 
 std::vector<HT_DCI_Point> make_dots(Order order)
@@ -111,18 +116,42 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
         benchmark::ClobberMemory();
     };
 
+    // The floor: the call, the cancel query and the stores that a dot of this path must make.
+    const std::unique_ptr<Floor_Query> query(make_floor_query());
+    const Floor_Image floor_image{query.get(),
+                                  pixels,
+                                  stride,
+                                  static_cast<int64_t>(device->band_width()) + 1,
+                                  height + 1,
+                                  value};
+    const Floor_Dot floor_dot = c.block == 1   ? vorta_floor_dot_1
+                                : c.block == 2 ? vorta_floor_dot_2x2
+                                               : vorta_floor_dot_4x4;
+    auto floor_pass = [&]() {
+        // NOTE: through a pointer the compiler cannot see through, as the host's fill calls.
+        Floor_Dot dot = floor_dot;
+        benchmark::DoNotOptimize(dot);
+        for (const HT_DCI_Point& p : dots)
+            dot(&floor_image, p.x, p.y);
+        benchmark::ClobberMemory();
+    };
+
     const long queries_before = device->cancel_query_output()->cancel_queries();
     driver_pass();
     store_pass();
+    floor_pass();
     const long queries = device->cancel_query_output()->cancel_queries() - queries_before;
-    std::vector<double> driver_ns, store_ns, ratios;
+    std::vector<double> driver_ns, store_ns, floor_ns, ratios, floor_ratios;
     for (auto _ : state) {
         const double driver_seconds = seconds_of(driver_pass);
         const double store_seconds = seconds_of(store_pass);
+        const double floor_seconds = seconds_of(floor_pass);
         state.SetIterationTime(driver_seconds);
         driver_ns.push_back(driver_seconds * 1e9 / kDots);
         store_ns.push_back(store_seconds * 1e9 / kDots);
+        floor_ns.push_back(floor_seconds * 1e9 / kDots);
         ratios.push_back(driver_seconds / store_seconds);
+        floor_ratios.push_back(driver_seconds / floor_seconds);
     }
     if (queries != static_cast<long>(kDots)) {
         state.SkipWithError(
@@ -133,6 +162,12 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
     set_counter(state, "store_ns", median(store_ns));
     set_counter(state, "ratio", median(ratios));
     set_counter(state, "target", 4.0);
+    set_counter(state, "floor_ns", median(floor_ns));
+    set_counter(state, "floor_ratio", median(floor_ratios));
+    set_counter(state, "floor_stores", c.block * c.block);
+    // The floor's target holds for runs along rows; scattered dots are printed without one.
+    if (c.order == Order::runs)
+        set_counter(state, "floor_target", 1.5);
     set_counter(state, "dots", static_cast<double>(kDots));
 }
 

@@ -35,9 +35,31 @@ def row_of(bench):
                  f">= {fmt(c['target'], 0)}", "yes" if met else "NO"]]
     if kind == "Dot":
         met = c["ratio"] <= c["target"]
-        return [[f"dot {case}", f"{fmt(c['driver_ns'])} ns/dot",
+        rows = [[f"dot {case}", f"{fmt(c['driver_ns'])} ns/dot",
                  f"plain store {fmt(c['store_ns'])} ns", fmt(c["ratio"]),
                  f"<= {fmt(c['target'], 0)}", "yes" if met else "NO"]]
+        if "floor_ns" in c:
+            target = c.get("floor_target")
+            stores = int(c["floor_stores"])
+            rows.append([f"  against the floor", "the same dots",
+                         f"floor {fmt(c['floor_ns'])} ns (call, virtual query, "
+                         f"{stores} store{'s' if stores > 1 else ''})",
+                         fmt(c["floor_ratio"]), "-" if target is None else f"<= {fmt(target, 1)}",
+                         "" if target is None else ("yes" if c["floor_ratio"] <= target else "NO")])
+        return rows
+    if kind == "WholeVsDriver":
+        met = c["ratio"] <= c["target"]
+        rows = [[f"whole plot {case}", f"harness {fmt(c['whole_s'], 1)} s",
+                 f"driver's share {fmt(c['driver_s'], 1)} s ({c['driver_calls'] / 1e6:.1f} M calls replayed)",
+                 fmt(c["ratio"]), f"<= {fmt(c['target'], 1)}", "yes" if met else "NO"]]
+        if "gs_s" in c:
+            rows.append([f"  Ghostscript peer", f"harness {fmt(c['whole_s'], 1)} s, "
+                         f"peak {fmt(c['whole_peak_mib'])} MiB",
+                         f"gs {fmt(c['gs_s'], 1)} s, peak {fmt(c['gs_peak_mib'])} MiB",
+                         fmt(c["gs_ratio"]), "-", ""])
+        else:
+            rows.append(["  Ghostscript peer", "not run (no /usr/bin/gs)", "", "", "-", ""])
+        return rows
     if kind == "Memory":
         met = c["peak_mib"] < c["target_mib"]
         return [[f"memory {case} plot", f"peak {fmt(c['peak_mib'])} MiB",

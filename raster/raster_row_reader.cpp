@@ -155,6 +155,58 @@ void convert_indexed(const uint8_t* source, std::size_t count,
 }
 
 #if VORTA_VECTOR_UNITS
+// The dword order of the indexes within each 128-bit lane that makes the in-lane unpacks below
+// write whole pixels in order: lane 0 takes indexes 0-3, 8-11, 16-19, 24-27, lane 1 the others.
+alignas(32) constexpr std::array<int32_t, 8> kAvx2UnpackOrder{0, 2, 4, 6, 1, 3, 5, 7};
+
+// 32 indexes at a time, the table held as the three planes (red, green, blue of every index) in
+// sixteen chunks of 16 bytes each, every chunk in both lanes of a vector. A byte shuffle looks up
+// 16 bytes by bits 0-3 of an index and gives 0 where bit 7 of the shuffle index is set; so chunk k
+// is looked up with the indexes less 16 k, plus 0x70 with unsigned saturation: an index whose
+// upper four bits are k reads its byte of the chunk, every other index has bit 7 set and reads 0.
+// The sixteen lookups are ORed. No lookup goes to memory beyond the 768 bytes of the planes,
+// whatever the indexes.
+[[gnu::target("avx2")]] void convert_indexed_avx2(const uint8_t* source, std::size_t count,
+                                                  const Index_Planes& planes,
+                                                  const std::array<Packed_Pixel, 256>& table,
+                                                  uint8_t* destination)
+{
+    __m256i chunks[3][16];
+    for (std::size_t plane = 0; plane < 3; ++plane)
+        for (std::size_t k = 0; k < 16; ++k)
+            chunks[plane][k] = _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[plane].data() + 16 * k)));
+    const __m256i order =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2UnpackOrder.data()));
+    const __m256i sixteen = _mm256_set1_epi8(16);
+    const __m256i bias = _mm256_set1_epi8(0x70);
+    const __m256i zero = _mm256_setzero_si256();
+
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i indexes = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), order);
+        __m256i r = zero, g = zero, b = zero;
+        for (std::size_t k = 0; k < 16; ++k) {
+            const __m256i select = _mm256_adds_epu8(indexes, bias);
+            r = _mm256_or_si256(r, _mm256_shuffle_epi8(chunks[0][k], select));
+            g = _mm256_or_si256(g, _mm256_shuffle_epi8(chunks[1][k], select));
+            b = _mm256_or_si256(b, _mm256_shuffle_epi8(chunks[2][k], select));
+            indexes = _mm256_sub_epi8(indexes, sixteen);
+        }
+        const __m256i rg_low = _mm256_unpacklo_epi8(r, g);
+        const __m256i rg_high = _mm256_unpackhi_epi8(r, g);
+        const __m256i b0_low = _mm256_unpacklo_epi8(b, zero);
+        const __m256i b0_high = _mm256_unpackhi_epi8(b, zero);
+        __m256i* out = reinterpret_cast<__m256i*>(destination + 4 * i);
+        _mm256_storeu_si256(out, _mm256_unpacklo_epi16(rg_low, b0_low));
+        _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(rg_low, b0_low));
+        _mm256_storeu_si256(out + 2, _mm256_unpacklo_epi16(rg_high, b0_high));
+        _mm256_storeu_si256(out + 3, _mm256_unpackhi_epi16(rg_high, b0_high));
+    }
+    convert_indexed(source + i, count - i, table, destination + 4 * i);
+}
+
 #define VORTA_AVX512_VBMI gnu::target("avx512f,avx512bw,avx512vbmi")
 
 // The unpacks work within each 128-bit lane: output vector j (pixels 16j to 16j + 15) takes its
@@ -306,10 +358,8 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
             pixels[k] = pack(static_cast<uint32_t>(entry.red), static_cast<uint32_t>(entry.green),
                              static_cast<uint32_t>(entry.blue));
         }
-        // Entry i holds the pixel of index i & 255 first and that of index i >> 8 second: the
-        // two indexes in the order a little-endian load of two bytes reads them. Without room for
-        // it the pixels convert one at a time.
-        if (reader->m_unit == Raster_Vector_Unit::avx512) {
+        // The vector conversions look the indexes up in registers, in planes of bytes.
+        if (reader->m_unit != Raster_Vector_Unit::plain) {
             for (std::size_t k = 0; k < rgb_table.size(); ++k) {
                 reader->m_index_planes[0][k] = static_cast<uint8_t>(pixels[k]);
                 reader->m_index_planes[1][k] = static_cast<uint8_t>(pixels[k] >> 8);
@@ -317,6 +367,9 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
             }
             return reader;
         }
+        // Entry i holds the pixel of index i & 255 first and that of index i >> 8 second: the
+        // two indexes in the order a little-endian load of two bytes reads them. Without room for
+        // it the pixels convert one at a time.
         reader->m_index_pairs.reset(new (std::nothrow) Index_Pair_Table);
         if (reader->m_index_pairs)
             for (std::size_t pair = 0; pair < reader->m_index_pairs->size(); ++pair)
@@ -355,6 +408,10 @@ bool Raster_Row_Reader::read_row(int32_t bit_depth, bool greys, int32_t, int32_t
 #if VORTA_VECTOR_UNITS
         if (m_unit == Raster_Vector_Unit::avx512) {
             convert_indexed_avx512(source, count, m_index_planes, m_index_pixels, destination);
+            break;
+        }
+        if (m_unit == Raster_Vector_Unit::avx2) {
+            convert_indexed_avx2(source, count, m_index_planes, m_index_pixels, destination);
             break;
         }
 #endif

@@ -92,8 +92,8 @@ private:
     int32_t m_bit_depth = 0;
     Raster_Vector_Unit m_unit = Raster_Vector_Unit::plain;
     // Indexed pictures: the RGB table packed as converted pixels, one per palette index; with
-    // 512-bit vectors, the same as three planes of bytes, which the conversion holds in registers;
-    // else every pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that
+    // 256-bit or 512-bit vectors, the same as three planes of bytes, which the conversion holds in
+    // registers; else every pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that
     // pixels convert two at a time, null when there was no room for it.
     std::array<Packed_Pixel, 256> m_index_pixels{};
     Index_Planes m_index_planes{};

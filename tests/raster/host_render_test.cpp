@@ -103,6 +103,107 @@ TEST(HostRenderTest, PointInsideContours)
     EXPECT_FALSE(triangle.point_inside(HT_Point{4.5f, 2, 0}));
 }
 
+// Regions of every kind against a test of every edge, written out here from the rule: a point on
+// an outline is inside; else a ray to the right from it crosses the outlines (each edge half-open
+// in height, so a vertex counts once) an odd number of times. Regions: convex and concave
+// polygons, self-crossing stars, rectangles with rectangular holes, contours of two points (which
+// enclose nothing); points at whole, half and random coordinates, many on vertices' heights and on
+// edges.
+TEST(HostRenderTest, PointInsideMatchesEveryEdgeTestOnRandomRegions)
+{
+    auto reference = [](const std::vector<std::vector<HT_Point>>& contours, double x, double y) {
+        bool inside = false;
+        for (const auto& contour : contours) {
+            if (contour.size() < 3)
+                continue;
+            for (std::size_t i = 0, j = contour.size() - 1; i < contour.size(); j = i++) {
+                const double ax = contour[j].x, ay = contour[j].y;
+                const double bx = contour[i].x, by = contour[i].y;
+                const bool in_box = x >= std::min(ax, bx) && x <= std::max(ax, bx) &&
+                                    y >= std::min(ay, by) && y <= std::max(ay, by);
+                if (in_box && (bx - ax) * (y - ay) - (by - ay) * (x - ax) == 0.0)
+                    return true;
+                if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay))
+                    inside = !inside;
+            }
+        }
+        return inside;
+    };
+    std::mt19937 random(170017);
+    std::uniform_int_distribution<int> coordinate(-40, 40);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::vector<HT_Point>> contours;
+        const int kind = round % 5;
+        if (kind == 0 || kind == 1) {
+            // A polygon of random points (often self-crossing), sometimes two.
+            for (int c = 0; c < 1 + kind; ++c) {
+                std::vector<HT_Point> contour;
+                const int count = 3 + static_cast<int>(random() % 12);
+                for (int k = 0; k < count; ++k)
+                    contour.push_back(HT_Point{static_cast<float>(coordinate(random)),
+                                               static_cast<float>(coordinate(random)), 0});
+                contours.push_back(contour);
+            }
+        } else if (kind == 2) {
+            // A star polygon round the origin: simple, concave, with edges sharing vertices.
+            std::vector<HT_Point> contour;
+            const int points = 5 + static_cast<int>(random() % 60);
+            for (int k = 0; k < points; ++k) {
+                const double angle = 2 * 3.14159265358979 * k / points;
+                const double radius = (k % 2 ? 10 : 30) + static_cast<double>(random() % 5);
+                contour.push_back(HT_Point{static_cast<float>(std::round(radius * std::cos(angle))),
+                                           static_cast<float>(std::round(radius * std::sin(angle))),
+                                           0});
+            }
+            contours.push_back(contour);
+        } else if (kind == 3) {
+            // A rectangle with a rectangular hole, and a contour of two points.
+            const float left = static_cast<float>(coordinate(random) - 41);
+            const float bottom = static_cast<float>(coordinate(random) - 41);
+            contours.push_back({{left, bottom, 0}, {left + 60, bottom, 0}, {left + 60, bottom + 50, 0},
+                                {left, bottom + 50, 0}});
+            contours.push_back({{left + 10, bottom + 10, 0}, {left + 30, bottom + 10, 0},
+                                {left + 30, bottom + 20, 0}, {left + 10, bottom + 20, 0}});
+            contours.push_back({{left, bottom, 0}, {left + 60, bottom + 50, 0}});
+        } else {
+            // A polygon of points with fractions.
+            std::vector<HT_Point> contour;
+            std::uniform_real_distribution<float> real(-40, 40);
+            for (int k = 0; k < 8; ++k)
+                contour.push_back(HT_Point{real(random), real(random), 0});
+            contours.push_back(contour);
+        }
+        HT_Contour_Set_Data region;
+        for (const auto& contour : contours)
+            region.add_contour(contour.data(), static_cast<int32_t>(contour.size()));
+        for (int k = 0; k < 400; ++k) {
+            double x = 0, y = 0;
+            if (k % 4 == 0) {
+                x = coordinate(random) * 1.5;
+                y = coordinate(random) * 1.5;
+            } else if (k % 4 == 1) {
+                x = coordinate(random);
+                y = coordinate(random);
+            } else if (k % 4 == 2) {
+                // On an edge's vertex or middle.
+                const auto& contour = contours[random() % contours.size()];
+                const HT_Point& a = contour[random() % contour.size()];
+                const HT_Point& b = contour[random() % contour.size()];
+                x = (static_cast<double>(a.x) + b.x) / 2;
+                y = (static_cast<double>(a.y) + b.y) / 2;
+            } else {
+                x = std::uniform_real_distribution<double>(-45, 45)(random);
+                y = std::uniform_real_distribution<double>(-45, 45)(random);
+            }
+            // Points are floats: the reference tests the same float values.
+            const HT_Point point{static_cast<float>(x), static_cast<float>(y), 0};
+            SCOPED_TRACE(testing::Message() << "round " << round << " point " << point.x << ", "
+                                            << point.y);
+            ASSERT_EQ(region.point_inside(point), reference(contours, point.x, point.y));
+        }
+    }
+}
+
 // ---- Polygon fill -------------------------------------------------------------------------------
 
 // Twice the signed area of (a, b, p).

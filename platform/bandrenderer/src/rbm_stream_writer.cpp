@@ -1,6 +1,8 @@
 #include "rbm_stream_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "band_renderer.h"
 #include "rbm_bytes.h"
@@ -9,25 +11,52 @@ namespace rbm {
 
 namespace {
 
-constexpr std::array<uint32_t, 256> make_crc_table()
+// CRC-32 with the IEEE polynomial, as zlib computes it, eight bytes at a time: table k holds the
+// CRC of a byte followed by k zero bytes, so eight bytes are eight independent lookups.
+using Crc_Tables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr Crc_Tables make_crc_tables()
 {
-    std::array<uint32_t, 256> table{};
+    Crc_Tables tables{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < 8; ++k)
+        for (uint32_t n = 0; n < 256; ++n)
+            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = make_crc_table();
+constexpr Crc_Tables kCrcTables = make_crc_tables();
 
-// One byte of a running CRC-32 with the IEEE polynomial, as zlib computes it (the value is kept
-// inverted between bytes).
-inline uint32_t crc_step(uint32_t crc, uint8_t byte)
+// The running CRC (kept inverted between calls) over `count` more bytes.
+uint32_t crc_update(uint32_t crc, const uint8_t* bytes, std::size_t count)
 {
-    return kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint8_t* p = bytes + i;
+        const uint32_t low = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 |
+                                    static_cast<uint32_t>(p[3]) << 24);
+        crc = kCrcTables[7][low & 0xFF] ^ kCrcTables[6][(low >> 8) & 0xFF] ^
+              kCrcTables[5][(low >> 16) & 0xFF] ^ kCrcTables[4][low >> 24] ^ kCrcTables[3][p[4]] ^
+              kCrcTables[2][p[5]] ^ kCrcTables[1][p[6]] ^ kCrcTables[0][p[7]];
+    }
+    for (; i < count; ++i)
+        crc = kCrcTables[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+// The first three bytes of each of `width` 4-byte pixels, packed.
+void pack_rgb(const uint8_t* row, int32_t width, uint8_t* packed)
+{
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        packed[3 * x] = row[4 * x];
+        packed[3 * x + 1] = row[4 * x + 1];
+        packed[3 * x + 2] = row[4 * x + 2];
+    }
 }
 
 // Starts a chunk; returns the position of its length field, which end_chunk fills in.
@@ -44,44 +73,49 @@ void end_chunk(ByteWriter& w, size_t length_at)
     w.patch_u32(length_at, static_cast<uint32_t>(w.size() - length_at - 4));
 }
 
-void put_pixel(ByteWriter& w, const uint8_t* pixel)
-{
-    w.bytes(pixel, 3);
-}
-
 bool same_pixel(const uint8_t* a, const uint8_t* b)
 {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// One row as packets: a control byte c <= 127 is followed by c + 1 literal pixels; c >= 128 by one
-// pixel that stands for c - 126 equal pixels. Runs of two or more equal pixels become repeats.
-void append_rle_row(ByteWriter& w, const uint8_t* row, int32_t width)
+// The most bytes a row of `width` pixels takes as packets: a literal packet of one pixel, four
+// bytes, is the dearest per pixel.
+std::size_t rle_row_bound(int32_t width)
+{
+    return 4 * static_cast<std::size_t>(width);
+}
+
+// One row of packed pixels (3 bytes each) as packets, written from `out` on; returns the end. A
+// control byte c <= 127 is followed by c + 1 literal pixels; c >= 128 by one pixel that stands
+// for c - 126 equal pixels. Runs of two or more equal pixels become repeats.
+uint8_t* write_rle_row(const uint8_t* row, int32_t width, uint8_t* out)
 {
     constexpr int32_t kMaxRepeat = 129;
     constexpr int32_t kMaxLiteral = 128;
+    auto pixel = [row](int32_t x) { return row + 3 * static_cast<std::size_t>(x); };
     int32_t x = 0;
     while (x < width) {
         int32_t run = 1;
-        while (x + run < width && run < kMaxRepeat && same_pixel(row + 4 * x, row + 4 * (x + run)))
+        while (x + run < width && run < kMaxRepeat && same_pixel(pixel(x), pixel(x + run)))
             ++run;
         if (run >= 2) {
-            w.u8(static_cast<uint8_t>(run + 126));
-            put_pixel(w, row + 4 * x);
+            *out++ = static_cast<uint8_t>(run + 126);
+            std::memcpy(out, pixel(x), 3);
+            out += 3;
             x += run;
             continue;
         }
         // Literal pixels up to the start of the next run of two.
         int32_t count = 1;
         while (x + count < width && count < kMaxLiteral &&
-               !(x + count + 1 < width &&
-                 same_pixel(row + 4 * (x + count), row + 4 * (x + count + 1))))
+               !(x + count + 1 < width && same_pixel(pixel(x + count), pixel(x + count + 1))))
             ++count;
-        w.u8(static_cast<uint8_t>(count - 1));
-        for (int32_t i = 0; i < count; ++i)
-            put_pixel(w, row + 4 * (x + i));
+        *out++ = static_cast<uint8_t>(count - 1);
+        std::memcpy(out, pixel(x), 3 * static_cast<std::size_t>(count));
+        out += 3 * static_cast<std::size_t>(count);
         x += count;
     }
+    return out;
 }
 
 } // namespace
@@ -133,26 +167,37 @@ void append_band(std::vector<uint8_t>& out, int32_t top, int32_t rows, int32_t w
     w.u8(encoding);
     w.u8(0);
     w.u16(0);
+    const size_t crc_at = w.size();
+    w.u32(0);
 
-    // The checksum covers the pixels as raw RGB, whatever the encoding: three bytes of every four.
+    // NOTE: the band is written once, straight into room made for all of it at its largest, and
+    // the rest is given back at the end; byte by byte appends would cost several times the
+    // encoding itself. The checksum covers the pixels as raw RGB, whatever the encoding: the
+    // first three bytes of every four, packed (into the stream itself when that is what it holds).
+    const size_t row_pixels = static_cast<size_t>(std::max(width, 0));
+    const size_t row_count = static_cast<size_t>(std::max(rows, 0));
+    size_t bound = 0;
+    if (encoding == RBM_ENCODING_RAW)
+        bound = 3 * row_pixels * row_count;
+    else if (encoding == RBM_ENCODING_RLE)
+        bound = rle_row_bound(width) * row_count;
+    const size_t payload_at = out.size();
+    out.resize(payload_at + bound);
+    uint8_t* next = out.data() + payload_at;
+    std::vector<uint8_t> packed_row(encoding == RBM_ENCODING_RAW ? 0 : 3 * row_pixels);
     uint32_t crc = ~0u;
-    for (int32_t r = 0; r < rows; ++r) {
-        const uint8_t* row = pixels + static_cast<size_t>(r) * stride;
-        for (size_t i = 0; i < 4 * static_cast<size_t>(width); i += 4)
-            for (size_t k = 0; k < 3; ++k)
-                crc = crc_step(crc, row[i + k]);
+    for (size_t r = 0; r < row_count; ++r) {
+        const uint8_t* row = pixels + r * stride;
+        uint8_t* packed = encoding == RBM_ENCODING_RAW ? next : packed_row.data();
+        pack_rgb(row, width, packed);
+        crc = crc_update(crc, packed, 3 * row_pixels);
+        if (encoding == RBM_ENCODING_RAW)
+            next += 3 * row_pixels;
+        else if (encoding == RBM_ENCODING_RLE)
+            next = write_rle_row(packed, width, next);
     }
-    w.u32(~crc);
-
-    for (int32_t r = 0; r < rows; ++r) {
-        const uint8_t* row = pixels + static_cast<size_t>(r) * stride;
-        if (encoding == RBM_ENCODING_RAW) {
-            for (int32_t x = 0; x < width; ++x)
-                put_pixel(w, row + 4 * static_cast<size_t>(x));
-        } else if (encoding == RBM_ENCODING_RLE) {
-            append_rle_row(w, row, width);
-        }
-    }
+    out.resize(static_cast<size_t>(next - out.data()));
+    w.patch_u32(crc_at, ~crc);
     end_chunk(w, length_at);
 }
 

@@ -138,8 +138,10 @@ public:
     // True when the point (x and y; z plays no part) lies inside the region or on its outline.
     bool point_inside(const HT_Point& point) const;
 
-private:
+    // The index of the edges (contour.cpp); opaque.
     struct Edge_Index;
+
+private:
     // The index of the edges by height, made by the first point_inside after the contours last
     // changed (see contour.cpp); null until then. Atomic, so that tests of points from several
     // threads at once make it safely; it is replaced only while the contours change.
