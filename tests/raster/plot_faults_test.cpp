@@ -1,7 +1,8 @@
 // Faults on the whole road of a plot through the loaded driver module: the band renderer failing
 // with each of its result codes at each entry point, the output stream or the copy spool meeting a
 // full disk (a file size limit on the process), a copy spool that cannot be made, and cancels
-// before, during and after the band loop and during the replay of the copies.
+// before, during and after the band loop and during the replay of the copies; and a band image
+// that cannot be allocated.
 //
 // Invariants checked for every fault of the table:
 //  1. The plot ends as the fault says: host error 104 with the result code's text for a renderer
@@ -121,7 +122,8 @@ protected:
         setenv("VORTA_RBM_CONFIG", value.c_str(), 1);
     }
 
-    std::unique_ptr<Plot_Session> session(int copies, bool no_spool_folder)
+    std::unique_ptr<Plot_Session> session(int copies, bool no_spool_folder,
+                                          float right = kRight, float bottom = kBottom)
     {
         Plot_Options options;
         options.color = "rgb";
@@ -135,7 +137,7 @@ protected:
         HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
             s->definition().get_plotter_configuration();
         HT_Media_Configuration media(*configuration->get_media_configuration());
-        media.set_printable_area(HT_Media_Area{kLeft, kRight, kTop, kBottom});
+        media.set_printable_area(HT_Media_Area{kLeft, right, kTop, bottom});
         configuration->set_media_configuration(&media);
         return s;
     }
@@ -254,6 +256,45 @@ TEST_P(PlotFaultsTest, EndsAsTheFaultSaysAndTheNextPlotIsCorrect)
         EXPECT_EQ(copy.job_end->violations, 0u);
         EXPECT_EQ(copy.missing_rows(kRows), 0u);
     }
+}
+
+TEST_F(PlotFaultsTest, BandImageThatCannotBeAllocatedEndsThePictureStart)
+{
+    // A printable area of 100 m by 100 m: at 360 dpi a band image of about 1.4 million dots a side,
+    // far more than the machine's memory. The host's imaging library refuses it as a failed
+    // allocation, the picture start raises a severe host error, nothing is sent, and the next plot
+    // of the process is whole.
+    set_renderer_config("");
+    {
+        auto s = session(2, false, 100000.0f, 100000.0f);
+        ASSERT_TRUE(s->ok());
+        s->create_device();
+        bool raised = false;
+        try {
+            s->begin_picture();
+        } catch (HT_Exception* error) {
+            raised = true;
+            std::unique_ptr<HT_Exception> owned(error);
+            EXPECT_TRUE(owned->is_severe());
+            EXPECT_EQ(utf8(owned->location().text()), "RASTER_Driver::begin_picture");
+        }
+        EXPECT_TRUE(raised);
+        s->delete_device();
+        EXPECT_TRUE(output_bytes().empty());
+    }
+    auto s = session(2, false);
+    ASSERT_TRUE(s->ok());
+    s->create_device();
+    s->begin_picture();
+    draw(*s);
+    s->end_picture();
+    s->delete_device();
+    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
+    EXPECT_TRUE(stream.errors.empty());
+    ASSERT_EQ(stream.copies.size(), 2u);
+    EXPECT_TRUE(stream.copies_identical());
+    for (const rbm_stream::Copy& copy : stream.copies)
+        EXPECT_EQ(copy.missing_rows(kRows), 0u);
 }
 
 // A case's name: the fault, with the result code or the size limit it uses.
