@@ -140,7 +140,8 @@ function(vorta_add_deliverables)
             set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} VORTA_PLW8800_${_suffix})
             set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_lang})
         endif()
-        # The deliverable that the harness and the tests of a key use: its English one, else its first.
+        # The deliverable that the harness of a key (and the benchmarks) use: its English one, else
+        # its first. The suites use their own (VORTA_TEST_LANGUAGE_TABLE).
         get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
         if(NOT _chosen OR _lang STREQUAL "en")
             get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
