@@ -3,7 +3,8 @@
 #   cmake -DSOURCE=<dir> -DBINARY=<dir> -DEXPECT=fail|pass [-DMESSAGE=<regex>]
 #         [-DSETTINGS=<VAR=value,VAR=value,...>] -P configure_check.cmake
 #
-# SETTINGS are cache entries; "+" in a value stands for the list separator. EXPECT=fail: the
+# SETTINGS are cache entries; "+" in the value of a VORTA_ setting stands for the list separator
+# (compiler paths such as g++ keep theirs). EXPECT=fail: the
 # configuration must stop and its output must match MESSAGE. EXPECT=pass: it must succeed (and its
 # output match MESSAGE when given).
 file(REMOVE_RECURSE ${BINARY})
@@ -13,8 +14,12 @@ if(SETTINGS)
     string(REPLACE "," ";" _settings "${SETTINGS}")
     foreach(_setting IN LISTS _settings)
         string(REGEX MATCH "^([A-Za-z_]+)=(.*)$" _m "${_setting}")
-        string(REPLACE "+" ";" _value "${CMAKE_MATCH_2}")
-        string(APPEND _cache "set(${CMAKE_MATCH_1} \"${_value}\" CACHE STRING \"\")\n")
+        set(_name "${CMAKE_MATCH_1}")
+        set(_value "${CMAKE_MATCH_2}")
+        if(_name MATCHES "^VORTA_")
+            string(REPLACE "+" ";" _value "${_value}")
+        endif()
+        string(APPEND _cache "set(${_name} \"${_value}\" CACHE STRING \"\")\n")
     endforeach()
 endif()
 file(WRITE ${BINARY}-settings.cmake "${_cache}")
