@@ -34,6 +34,12 @@ set(VORTA_DELIVERABLE_TABLE
     "sp11_64_10;10b;sp" "sp_64_10;10a;sp" "tc11_64_10;10b;tc" "tc_64_10;10a;tc"
     "en_64_9;9;en" "it_64_9;9;it" "sc_64_9;9;sc" "sp_64_9;9;sp" "tc_64_9;9;tc")
 
+# The language that the suites of each key run in (its deliverable of that language is the one they
+# load). Spread over the languages, so that no suite can lean on English texts or folder names; 15
+# stays English, the harness's default.
+set(VORTA_TEST_LANGUAGE_TABLE "9=sp;10a=fr;10b=it;11a=ko;11b=ge;12=sc;13a=en;13b=fr;14=tc;15=en"
+    CACHE STRING "key=language: the deliverable whose language each key's suites run in")
+
 # vorta_key_info(<key> <iface-var> <build-var>)
 function(vorta_key_info key iface_var build_var)
     string(REGEX MATCH "^([0-9]+)([ab]?)$" _m "${key}")
@@ -117,12 +123,25 @@ function(vorta_add_deliverables)
         math(EXPR _i "${_i} + 1")
         list(GET VORTA_DELIVERABLE_TABLE ${_i} _lang)
         math(EXPR _i "${_i} + 1")
-        if(NOT _key IN_LIST VORTA_KEYS OR NOT TARGET vorta_lang_${_lang})
+        if(NOT _key IN_LIST VORTA_KEYS OR NOT _lang IN_LIST VORTA_LANGUAGES)
             continue()
         endif()
         vorta_add_deliverable(VORTA_PLW8800_${_suffix} ${_key} ${_lang})
         list(APPEND _all_names VORTA_PLW8800_${_suffix})
-        # The deliverable that the harness and the tests of a key use: its English one, else its first.
+        # The deliverable whose language the suites of a key run in: the key's entry of
+        # VORTA_TEST_LANGUAGE_TABLE when it is built, else the harness's.
+        set(_wanted "")
+        foreach(_pair IN LISTS VORTA_TEST_LANGUAGE_TABLE)
+            if(_pair MATCHES "^${_key}=(.*)$")
+                set(_wanted ${CMAKE_MATCH_1})
+            endif()
+        endforeach()
+        if(_lang STREQUAL _wanted)
+            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} VORTA_PLW8800_${_suffix})
+            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_lang})
+        endif()
+        # The deliverable that the harness of a key (and the benchmarks) use: its English one, else
+        # its first. The suites use their own (VORTA_TEST_LANGUAGE_TABLE).
         get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
         if(NOT _chosen OR _lang STREQUAL "en")
             get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
@@ -132,7 +151,65 @@ function(vorta_add_deliverables)
             endif()
         endif()
     endwhile()
+    # Requested keys and languages that meet in no deliverable would build an empty tree: say which
+    # languages each requested key is delivered in instead.
+    if(NOT _all_names)
+        set(_offer "")
+        list(LENGTH VORTA_DELIVERABLE_TABLE _n)
+        foreach(_key IN LISTS VORTA_KEYS)
+            set(_langs "")
+            set(_i 0)
+            while(_i LESS _n)
+                math(EXPR _k "${_i} + 1")
+                math(EXPR _l "${_i} + 2")
+                list(GET VORTA_DELIVERABLE_TABLE ${_k} _table_key)
+                list(GET VORTA_DELIVERABLE_TABLE ${_l} _table_lang)
+                if(_table_key STREQUAL _key)
+                    list(APPEND _langs ${_table_lang})
+                endif()
+                math(EXPR _i "${_i} + 3")
+            endwhile()
+            list(JOIN _langs "," _langs)
+            string(APPEND _offer "\n  ${_key}: ${_langs}")
+        endforeach()
+        message(FATAL_ERROR "VORTA_BUILD_KEYS=\"${VORTA_BUILD_KEYS}\" and "
+                "VORTA_LANGUAGES=\"${VORTA_LANGUAGES}\" build no driver module: no deliverable "
+                "has one of these keys and one of these languages. Languages of each key:${_offer}")
+    endif()
+    foreach(_key IN LISTS VORTA_KEYS)
+        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
+        get_property(_tested GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key})
+        if(_chosen AND NOT _tested)
+            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
+            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} ${_chosen})
+            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_chosen_lang})
+        endif()
+        if(NOT _chosen)
+            message(STATUS "Host interface build ${_key}: no driver module in the requested languages")
+        endif()
+    endforeach()
     add_custom_target(vorta_deliverables ALL DEPENDS ${_all_names})
+
+    # The table as C++ data for the suites that go over every deliverable: each row names one, its
+    # key and language, and whether this build folder builds it.
+    set(_rows "")
+    set(_i 0)
+    while(_i LESS _n)
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _suffix)
+        math(EXPR _i "${_i} + 1")
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _key)
+        math(EXPR _i "${_i} + 1")
+        list(GET VORTA_DELIVERABLE_TABLE ${_i} _lang)
+        math(EXPR _i "${_i} + 1")
+        set(_built false)
+        if(VORTA_PLW8800_${_suffix} IN_LIST _all_names)
+            set(_built true)
+        endif()
+        string(APPEND _rows "    {\"VORTA_PLW8800_${_suffix}\", \"${_key}\", \"${_lang}\", ${_built}},\n")
+    endwhile()
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/deliverables/deliverable_table.inc CONTENT
+"// Generated by cmake/Variants.cmake from its deliverable table: name, build key, language, built.
+${_rows}")
 endfunction()
 
 # One deliverable: the driver module <name>.hdi, its resource module <name>Res.dll and its model

@@ -60,11 +60,13 @@ inline void store_address(std::array<std::uint8_t, Size>& record, const void* ad
 
 // Reads back what the stores wrote; the offset is checked at run time here, since tests and
 // diagnostics walk the fields of a record in loops. An offset past the end reads as 0.
-template <std::size_t Size>
-inline std::uint64_t load_le(const std::array<std::uint8_t, Size>& record, std::size_t offset,
-                             std::size_t width)
+// One reader for every record size: GCC 12 at -O2 folds the readers of records of different sizes
+// into one another and then warns (-Warray-bounds) that the larger record's reads fall outside the
+// smaller one, where none does.
+inline std::uint64_t load_le_bytes(const std::uint8_t* record, std::size_t size, std::size_t offset,
+                                   std::size_t width)
 {
-    if (width > 8 || offset > Size || Size - offset < width) {
+    if (width > 8 || offset > size || size - offset < width) {
         return 0;
     }
     std::uint64_t value = 0;
@@ -72,6 +74,13 @@ inline std::uint64_t load_le(const std::array<std::uint8_t, Size>& record, std::
         value |= static_cast<std::uint64_t>(record[offset + i]) << (8 * i);
     }
     return value;
+}
+
+template <std::size_t Size>
+inline std::uint64_t load_le(const std::array<std::uint8_t, Size>& record, std::size_t offset,
+                             std::size_t width)
+{
+    return load_le_bytes(record.data(), Size, offset, width);
 }
 
 // ---- Job block (handed to InitJob) --------------------------------------------------------------

@@ -28,28 +28,58 @@ enum class Loaded
 struct Startup_Case
 {
     const char* name;
-    bool in_language_folder;  // a copy in <module folder>/en/
+    bool in_language_folder;  // a copy in <module folder>/<the deliverable's language>/
     bool in_module_folder;    // a copy beside the module
-    const char16_t* language; // what the host says its language is
+    // What the host says its language is: "$" stands for the deliverable's own language, "?" for
+    // another one.
+    const char16_t* language;
     Loaded builds_11_to_15;   // which copy these builds load
     Loaded builds_9_and_10;   // which copy these builds load
 };
 
 const Startup_Case kCases[] = {
-    {"BothPresent", true, true, u"en", Loaded::Language, Loaded::Module},
-    {"OnlyModuleFolder", false, true, u"en", Loaded::Module, Loaded::Module},
-    {"OnlyLanguageFolder", true, false, u"en", Loaded::Language, Loaded::Nothing},
-    {"Neither", false, false, u"en", Loaded::Nothing, Loaded::Nothing},
+    {"BothPresent", true, true, u"$", Loaded::Language, Loaded::Module},
+    {"OnlyModuleFolder", false, true, u"$", Loaded::Module, Loaded::Module},
+    {"OnlyLanguageFolder", true, false, u"$", Loaded::Language, Loaded::Nothing},
+    {"Neither", false, false, u"$", Loaded::Nothing, Loaded::Nothing},
     {"EmptyLanguage", true, true, u"", Loaded::Module, Loaded::Module},
     {"EmptyLanguageOnlyLanguageFolder", true, false, u"", Loaded::Nothing, Loaded::Nothing},
-    {"LanguageWithoutFolder", true, true, u"fr", Loaded::Module, Loaded::Module},
+    {"LanguageWithoutFolder", true, true, u"?", Loaded::Module, Loaded::Module},
     // The language text names one folder only: anything that could lead elsewhere counts as empty.
     {"DotDotLanguage", true, true, u"..", Loaded::Module, Loaded::Module},
     {"DotLanguage", true, false, u".", Loaded::Nothing, Loaded::Nothing},
-    {"LanguageWithSlash", true, true, u"en/../en", Loaded::Module, Loaded::Module},
-    {"LanguageWithBackslash", true, true, u"en\\..\\en", Loaded::Module, Loaded::Module},
+    {"LanguageWithSlash", true, true, u"$/../$", Loaded::Module, Loaded::Module},
+    {"LanguageWithBackslash", true, true, u"$\\..\\$", Loaded::Module, Loaded::Module},
     {"LanguageWithDrive", true, true, u"C:", Loaded::Module, Loaded::Module},
 };
+
+// The language folder of this program's deliverable; no case assumes one language or folder name.
+std::string own_language()
+{
+    return deliverable_language();
+}
+
+std::u16string host_language(const char16_t* pattern)
+{
+    std::u16string own = wide(own_language());
+    std::u16string other = own == u"fr" ? u"it" : u"fr";
+    std::u16string text;
+    for (const char16_t* c = pattern; *c; ++c) {
+        if (*c == u'$')
+            text += own;
+        else if (*c == u'?')
+            text += other;
+        else
+            text += *c;
+    }
+    return text;
+}
+
+// Where a build of this key looks for a resource module installed for the host's own language.
+std::string installed_language_folder()
+{
+    return kBuild.language_subfolder ? own_language() : std::string();
+}
 
 class StartupTest : public testing::TestWithParam<Startup_Case>
 {
@@ -62,13 +92,13 @@ TEST_P(StartupTest, LoadsTheExpectedResourceModule)
 {
     const Startup_Case& c = GetParam();
     Module_Folder folder;
-    fs::path in_language = folder.resource_module_path("en");
+    fs::path in_language = folder.resource_module_path(own_language());
     fs::path in_module = folder.resource_module_path("");
     if (c.in_language_folder)
-        folder.add_resource_module("en");
+        folder.add_resource_module(own_language());
     if (c.in_module_folder)
         folder.add_resource_module("");
-    ht_test::set_language(c.language);
+    ht_test::set_language(host_language(c.language));
 
     Loaded expected = kBuild.language_subfolder ? c.builds_11_to_15 : c.builds_9_and_10;
     {
@@ -118,7 +148,7 @@ TEST(StartupLanguageTest, ParentFolderIsNeverSearched)
 TEST(StartupNameTest, ResourceModuleFollowsTheModuleFileName)
 {
     Module_Folder folder("Other_Plotter.hdi");
-    fs::path copy = folder.add_resource_module(kBuild.language_subfolder ? "en" : "");
+    fs::path copy = folder.add_resource_module(installed_language_folder());
     EXPECT_EQ(copy.filename().string(), "Other_PlotterRes.dll");
     Driver_Module module(folder.module_path());
     EXPECT_TRUE(module.is_loaded());
@@ -142,7 +172,7 @@ TEST(StartupNameTest, FailureTextNamesTheBuildsResourceModule)
 TEST(StartupNameTest, DotsInTheFolderNameDoNotCutTheName)
 {
     Module_Folder folder(std::string(), "drivers.v1.2/modules.x");
-    fs::path copy = folder.add_resource_module(kBuild.language_subfolder ? "en" : "");
+    fs::path copy = folder.add_resource_module(installed_language_folder());
     Driver_Module module(folder.module_path());
     EXPECT_TRUE(module.is_loaded());
     EXPECT_TRUE(is_loaded(copy));
@@ -157,7 +187,7 @@ TEST(StartupRetryTest, LoadSucceedsOnceTheResourceModuleIsInstalled)
         Driver_Module module(folder.module_path());
         EXPECT_FALSE(module.is_loaded());
     }
-    folder.add_resource_module(kBuild.language_subfolder ? "en" : "");
+    folder.add_resource_module(installed_language_folder());
     Driver_Module module(folder.module_path());
     EXPECT_TRUE(module.is_loaded());
     EXPECT_EQ(vorta_win::message_boxes().size(), 1u);
