@@ -2,7 +2,7 @@
 // with each of its result codes at each entry point, the output stream or the copy spool meeting a
 // full disk (a file size limit on the process), a copy spool that cannot be made, and cancels
 // before, during and after the band loop and during the replay of the copies; and a band image
-// that cannot be allocated.
+// that cannot be allocated, and a copy spool that cannot be read back.
 //
 // Invariants checked for every fault of the table:
 //  1. The plot ends as the fault says: host error 104 with the result code's text for a renderer
@@ -295,6 +295,67 @@ TEST_F(PlotFaultsTest, BandImageThatCannotBeAllocatedEndsThePictureStart)
     EXPECT_TRUE(stream.copies_identical());
     for (const rbm_stream::Copy& copy : stream.copies)
         EXPECT_EQ(copy.missing_rows(kRows), 0u);
+}
+
+TEST_F(PlotFaultsTest, SpoolThatCannotBeReadBackLosesItsCopiesLoudly)
+{
+    // The copy spool is cut short once the job is in it, when the replay asks its first cancel
+    // query: the copies cannot be read back, so none is sent short or mixed, the host is told that
+    // output was lost, the first copy stays whole, and the next plot is whole again.
+    set_renderer_config("");
+    // The cancel queries of one copy's job: the replay's queries come after as many in a job of
+    // three copies.
+    long job_queries = 0;
+    {
+        auto s = session(1, false);
+        ASSERT_TRUE(s->ok());
+        s->create_device();
+        s->begin_picture();
+        draw(*s);
+        const long drawn = s->cancel_control().cancel_queries();
+        s->end_picture();
+        job_queries = s->cancel_control().cancel_queries() - drawn;
+        s->delete_device();
+    }
+    std::filesystem::remove(output_path());
+    {
+        auto s = session(3, false);
+        ASSERT_TRUE(s->ok());
+        const std::filesystem::path spool = m_folder.path() / "vorta.cpy";
+        s->create_device();
+        s->begin_picture();
+        draw(*s);
+        const long drawn = s->cancel_control().cancel_queries();
+        bool cut = false;
+        s->cancel_control().on_cancel_query([&](long query) {
+            if (!cut && query == drawn + job_queries + 1) {
+                std::filesystem::resize_file(spool, 16);
+                cut = true;
+            }
+        });
+        s->end_picture();
+        EXPECT_TRUE(cut);
+        const int lost_reports = s->cancel_control().short_write_reports();
+        s->cancel_control().on_cancel_query(nullptr);
+        s->delete_device();
+        EXPECT_GE(lost_reports, 1);
+        const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
+        ASSERT_EQ(stream.copies.size(), 1u);
+        ASSERT_TRUE(stream.copies[0].page_end && stream.copies[0].job_end);
+        EXPECT_EQ(stream.copies[0].missing_rows(kRows), 0u);
+    }
+    std::filesystem::remove(output_path());
+    auto s = session(2, false);
+    ASSERT_TRUE(s->ok());
+    s->create_device();
+    s->begin_picture();
+    draw(*s);
+    s->end_picture();
+    EXPECT_EQ(s->cancel_control().short_write_reports(), 0);
+    s->delete_device();
+    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
+    ASSERT_EQ(stream.copies.size(), 2u);
+    EXPECT_TRUE(stream.copies_identical());
 }
 
 // A case's name: the fault, with the result code or the size limit it uses.

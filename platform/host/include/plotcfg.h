@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -852,6 +853,9 @@ public:
     void raise_at_close(bool raise) { m_raise_at_close = raise; }
     // Cancels the plot once `queries` more cancel queries have been answered (-1: never).
     void cancel_after_queries(long queries) { m_cancel_countdown = queries; }
+    // Called with the number of each cancel query before it is answered: a test's way to act at a
+    // chosen moment of the plot (an empty function removes it).
+    void on_cancel_query(std::function<void(long query)> hook) { m_query_hook = std::move(hook); }
     int short_write_reports() const { return m_short_write_reports; }
     long cancel_queries() const { return m_cancel_queries; }
     const HT_String& document_name() const { return m_document_name; }
@@ -878,6 +882,7 @@ private:
     bool m_raise_at_close = false;
     bool m_cancelled = false;
     long m_cancel_countdown = -1;
+    std::function<void(long)> m_query_hook;
     long m_cancel_queries = 0;
     int m_short_write_reports = 0;
 };

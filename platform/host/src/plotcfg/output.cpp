@@ -103,6 +103,8 @@ int HT_Plotter_IO::status(int request)
     if (request != STATUS_CANCELLED)
         return 0;
     ++m_cancel_queries;
+    if (m_query_hook)
+        m_query_hook(m_cancel_queries);
     if (m_cancel_countdown >= 0) {
         if (m_cancel_countdown == 0)
             m_cancelled = true;
