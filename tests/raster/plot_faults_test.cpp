@@ -159,6 +159,31 @@ protected:
                                     std::istreambuf_iterator<char>());
     }
 
+    // The next plot of the process, without a fault: two whole copies, byte for byte the same, no
+    // loss reported and no violation in either job.
+    void expect_next_plot_whole()
+    {
+        set_renderer_config("");
+        std::filesystem::remove(output_path());
+        auto s = session(2, false);
+        ASSERT_TRUE(s->ok());
+        s->create_device();
+        s->begin_picture();
+        draw(*s);
+        s->end_picture();
+        EXPECT_EQ(s->cancel_control().short_write_reports(), 0);
+        s->delete_device();
+        const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
+        EXPECT_TRUE(stream.errors.empty());
+        ASSERT_EQ(stream.copies.size(), 2u);
+        EXPECT_TRUE(stream.copies_identical());
+        for (const rbm_stream::Copy& copy : stream.copies) {
+            ASSERT_TRUE(copy.page_end && copy.job_end);
+            EXPECT_EQ(copy.job_end->violations, 0u);
+            EXPECT_EQ(copy.missing_rows(kRows), 0u);
+        }
+    }
+
     Temp_Folder m_folder;
     Driver_Module m_module{wide(staged_module().string())};
 };
@@ -236,26 +261,7 @@ TEST_P(PlotFaultsTest, EndsAsTheFaultSaysAndTheNextPlotIsCorrect)
         }
     }
 
-    // The next plot of the process, without the fault.
-    set_renderer_config("");
-    std::filesystem::remove(output_path());
-    auto s = session(2, false);
-    ASSERT_TRUE(s->ok());
-    s->create_device();
-    s->begin_picture();
-    draw(*s);
-    s->end_picture();
-    EXPECT_EQ(s->cancel_control().short_write_reports(), 0);
-    s->delete_device();
-    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
-    EXPECT_TRUE(stream.errors.empty());
-    ASSERT_EQ(stream.copies.size(), 2u);
-    EXPECT_TRUE(stream.copies_identical());
-    for (const rbm_stream::Copy& copy : stream.copies) {
-        ASSERT_TRUE(copy.page_end && copy.job_end);
-        EXPECT_EQ(copy.job_end->violations, 0u);
-        EXPECT_EQ(copy.missing_rows(kRows), 0u);
-    }
+    expect_next_plot_whole();
 }
 
 TEST_F(PlotFaultsTest, BandImageThatCannotBeAllocatedEndsThePictureStart)
@@ -282,19 +288,7 @@ TEST_F(PlotFaultsTest, BandImageThatCannotBeAllocatedEndsThePictureStart)
         s->delete_device();
         EXPECT_TRUE(output_bytes().empty());
     }
-    auto s = session(2, false);
-    ASSERT_TRUE(s->ok());
-    s->create_device();
-    s->begin_picture();
-    draw(*s);
-    s->end_picture();
-    s->delete_device();
-    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
-    EXPECT_TRUE(stream.errors.empty());
-    ASSERT_EQ(stream.copies.size(), 2u);
-    EXPECT_TRUE(stream.copies_identical());
-    for (const rbm_stream::Copy& copy : stream.copies)
-        EXPECT_EQ(copy.missing_rows(kRows), 0u);
+    expect_next_plot_whole();
 }
 
 TEST_F(PlotFaultsTest, SpoolThatCannotBeReadBackLosesItsCopiesLoudly)
@@ -344,18 +338,7 @@ TEST_F(PlotFaultsTest, SpoolThatCannotBeReadBackLosesItsCopiesLoudly)
         ASSERT_TRUE(stream.copies[0].page_end && stream.copies[0].job_end);
         EXPECT_EQ(stream.copies[0].missing_rows(kRows), 0u);
     }
-    std::filesystem::remove(output_path());
-    auto s = session(2, false);
-    ASSERT_TRUE(s->ok());
-    s->create_device();
-    s->begin_picture();
-    draw(*s);
-    s->end_picture();
-    EXPECT_EQ(s->cancel_control().short_write_reports(), 0);
-    s->delete_device();
-    const rbm_stream::Stream stream = rbm_stream::parse(output_bytes());
-    ASSERT_EQ(stream.copies.size(), 2u);
-    EXPECT_TRUE(stream.copies_identical());
+    expect_next_plot_whole();
 }
 
 // A case's name: the fault, with the result code or the size limit it uses.
