@@ -40,8 +40,7 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "command_line.h"
 #include "commctrl.h"
 #include "custom_items.h"
 #include "dialog_script.h"
@@ -65,13 +64,6 @@ std::string utf8(const HT_String& text)
     return vorta_win::to_utf8(text.text());
 }
 
-// The most copies one plot may ask for: every copy replays the whole job, so a count beyond the
-// plotter's copy counter is a typing error rather than a wish.
-constexpr int kMaxCopies = 999;
-// Resolutions the harness accepts at all; which of them the plotter offers is the model file's
-// business and is checked against it.
-constexpr int kMaxDpi = 9600;
-
 struct Options
 {
     std::string command;
@@ -86,137 +78,15 @@ struct Options
     std::u16string then_plot;   // configure: the file to plot to afterwards
 };
 
-const char* const kScriptGrammar =
-    "configure runs the custom properties dialog with FILE playing the user, one action a line\n"
-    "(ID: a control id of the open dialog; a line starting with # is a comment):\n"
-    "  click ID | check ID 0|1 | select ID TEXT | type ID TEXT | keys ID TEXT\n"
-    "  slider ID POS | key ID LEFT|RIGHT|UP|DOWN|PAGEUP|PAGEDOWN|HOME|END | wheel ID N\n"
-    "  answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n";
-
-// The command line's values as they come, before they turn into the session's options.
-struct Command_Line
+// The session's options from the command line's values.
+Options options_from(const vorta_host::Command_Line& line)
 {
-    std::string module, language, out, media, source, color, document, temp_folder, then_plot;
-    int dpi = 0;
-    int copies = 0;
-    long cancel_after = -1;
-};
-
-void add_module_options(CLI::App& command, Command_Line& line)
-{
-    command.add_option("--module", line.module,
-                       std::string("a deliverable in this host's modules folder, or a driver "
-                                   "module file (default ") +
-                           VORTA_DEFAULT_DELIVERABLE + ")");
-    command.add_option("--language", line.language,
-                       "the host's user-interface language, the driver's language sub-folder "
-                       "(default: the deliverable's)");
-}
-
-void add_configuration_options(CLI::App& command, Command_Line& line)
-{
-    command.add_option("--media", line.media, "media size name (default: the model file's)");
-    command.add_option("--source", line.source, "paper source P0 to P9")
-        ->check(CLI::IsMember({"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
-    command.add_option("--color,--colour", line.color, "colour choice")
-        ->check(CLI::IsMember({"rgb", "indexed", "greys", "mono"}));
-    command.add_option("--dpi", line.dpi, "resolution the plotter offers (360 or 720)")
-        ->check(CLI::Number)
-        ->check(CLI::Range(1, kMaxDpi));
-    command
-        .add_option("--temp-folder", line.temp_folder,
-                    "the user's temporary folder the host reports, where the driver keeps "
-                    "its advanced definitions")
-        ->check(CLI::ExistingDirectory);
-}
-
-void add_plot_options(CLI::App& command, Command_Line& line, Options& options, CLI::Option* needs)
-{
-    std::vector<CLI::Option*> added{
-        command.add_option("--copies", line.copies, "copies to plot (1 to 999)")
-            ->check(CLI::Number)
-            ->check(CLI::Range(1, kMaxCopies)),
-        command
-            .add_option("--picture", options.picture,
-                        "a PNG or binary PPM picture to plot "
-                        "instead of the test chart")
-            ->check(CLI::ExistingFile),
-        command.add_option("--document", line.document, "document name the job carries"),
-        command
-            .add_option("--cancel-after", line.cancel_after,
-                        "cancel once the driver has asked that many times whether to")
-            ->check(CLI::Number)
-            ->check(CLI::Range(0L, 2147483647L)),
-    };
-    if (needs)
-        for (CLI::Option* option : added)
-            option->needs(needs);
-}
-
-// Parses the command line into `options`. Returns -1 to go on, or the exit status: 0 after
-// --help, 2 after a usage error (with the error and a hint on stderr).
-int parse(int argc, char** argv, Options& options)
-{
-    CLI::App app{"The host harness: loads a driver module the way the CAD host does and shows what "
-                 "the host would show of it, plots with it, or runs its custom properties dialog.",
-                 "vorta_host"};
-    app.require_subcommand(1);
-    app.footer(kScriptGrammar);
-    Command_Line line;
-
-    CLI::App* describe = app.add_subcommand(
-        "describe", "describe the plotter as the host sees it (model, media, resolutions)");
-    add_module_options(*describe, line);
-
-    CLI::App* plot = app.add_subcommand(
-        "plot", "plot the test chart (or a picture) through the driver into a printer-data file");
-    plot->add_option("--out", line.out, "the printer-data file (copies are spooled beside it)")
-        ->required();
-    add_module_options(*plot, line);
-    add_configuration_options(*plot, line);
-    add_plot_options(*plot, line, options, nullptr);
-    plot->add_flag("--quiet", options.quiet, "no progress; losses are still reported");
-
-    CLI::App* configure = app.add_subcommand(
-        "configure", "run the custom properties dialog with a script playing the user, then "
-                     "optionally plot with the changed configuration");
-    configure->add_option("--script", options.script, "the dialog script (grammar below)")
-        ->required()
-        ->check(CLI::ExistingFile);
-    add_module_options(*configure, line);
-    add_configuration_options(*configure, line);
-    CLI::Option* then_plot = configure->add_option(
-        "--then-plot", line.then_plot, "plot to this printer-data file afterwards, as plot --out");
-    add_plot_options(*configure, line, options, then_plot);
-    configure->add_flag("--quiet", options.quiet, "no progress; losses are still reported");
-
-    // A first word that is no command is named as such (the parser would only miss a command).
-    const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
-    if (argc >= 2 && argv[1][0] != '-' &&
-        std::none_of(commands.begin(), commands.end(),
-                     [&](CLI::App* command) { return command->get_name() == argv[1]; })) {
-        std::fprintf(stderr,
-                     "vorta_host: no command \"%s\" (describe, plot or configure)\n"
-                     "Run with --help for more information.\n",
-                     argv[1]);
-        return 2;
-    }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
-
-    options.command = app.get_subcommands().front()->get_name();
+    Options options;
+    options.command = line.command;
     options.module = vorta_win::from_utf8(line.module);
     options.language = vorta_win::from_utf8(line.language);
     options.plot.output =
-        vorta_win::from_utf8(options.command == "configure" ? line.then_plot : line.out);
+        vorta_win::from_utf8(line.command == "configure" ? line.then_plot : line.out);
     options.plot.media = vorta_win::from_utf8(line.media);
     options.plot.source = vorta_win::from_utf8(line.source);
     options.plot.color = line.color;
@@ -224,10 +94,13 @@ int parse(int argc, char** argv, Options& options)
     options.plot.copies = line.copies;
     if (!line.document.empty())
         options.plot.document = vorta_win::from_utf8(line.document);
+    options.picture = line.picture;
     options.cancel_after = line.cancel_after;
+    options.quiet = line.quiet;
     options.temp_folder = vorta_win::from_utf8(line.temp_folder);
+    options.script = line.script;
     options.then_plot = vorta_win::from_utf8(line.then_plot);
-    return -1;
+    return options;
 }
 
 std::u16string module_path(const std::u16string& module)
@@ -771,9 +644,11 @@ int configure_command(Driver_Module& module, const Options& options)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (const int status = parse(argc, argv, options); status >= 0)
+    vorta_host::Command_Line line;
+    if (const int status = vorta_host::parse_command_line(argc, argv, VORTA_DEFAULT_DELIVERABLE, line);
+        status >= 0)
         return status;
+    const Options options = options_from(line);
     std::u16string path = module_path(options.module);
     if (!options.temp_folder.empty())
         vorta_win::set_temp_path(options.temp_folder);
