@@ -151,8 +151,7 @@ private:
     long m_live = 0;
 };
 
-// ---- Exports
-// ---------------------------------------------------------------------------------------
+// ---- Exports ----
 
 TEST_F(PlotterModelTest, ExportsEveryEntryPointByOrdinalAndName)
 {
@@ -189,8 +188,7 @@ TEST_F(PlotterModelTest, ExportsEveryEntryPointByOrdinalAndName)
     EXPECT_EQ(GetProcAddress(module.handle(), "_ZN11CMfcdll1App12InitInstanceEv"), nullptr);
 }
 
-// ---- The plotter definition
-// -----------------------------------------------------------------------
+// ---- The plotter definition ----
 
 TEST_F(PlotterModelTest, DefinitionDescribesTheDriver)
 {
@@ -285,8 +283,7 @@ TEST_F(PlotterModelTest, DriverPathsOfEveryLengthAreReadWhole)
     }
 }
 
-// ---- The model file
-// --------------------------------------------------------------------------------
+// ---- The model file ----
 
 TEST_F(PlotterModelTest, ModelFileOnlyWhereTheBuildLooks)
 {
@@ -393,8 +390,7 @@ TEST_F(PlotterModelTest, MalformedModelFilePassesTheHostErrorOn)
     }
 }
 
-// ---- Version translations
-// ----------------------------------------------------------------------------
+// ---- Version translations ----
 
 // The version block of a module copy is replaced with one of `translations`, or removed.
 void rewrite_version_block(const fs::path& module, const std::vector<uint32_t>* translations)
@@ -449,8 +445,7 @@ TEST_F(PlotterModelTest, ModuleWithoutVersionBlockRaises)
                       kInitMetaCaps, u"driverlocale", kPlDef);
 }
 
-// ---- Capabilities and configuration
-// --------------------------------------------------------------------
+// ---- Capabilities and configuration ----
 
 TEST_F(PlotterModelTest, NewCapabilitiesAndConfigurationsAreComplete)
 {
@@ -557,8 +552,7 @@ TEST_F(PlotterModelTest, FullCallTraceDropsTheLocation)
     EXPECT_EQ(utf8(error.call_trace(HT_Exception::max_call_trace - 1).text()), "caller");
 }
 
-// ---- The capabilities loader
-// ----------------------------------------------------------------------------
+// ---- The capabilities loader ----
 
 long count_feature(const HT_Plotter_Definition& definition, int category, int feature)
 {
@@ -596,8 +590,7 @@ TEST_F(PlotterModelTest, FailedLoadAddsNothing)
     EXPECT_EQ(count_feature(*definition, 5, 4), 0);
 }
 
-// ---- True device colours
-// -------------------------------------------------------------------------------
+// ---- True device colours ----
 
 TEST_F(PlotterModelTest, TrueDeviceColoursOnlyForBitonal)
 {
@@ -629,8 +622,7 @@ TEST_F(PlotterModelTest, TrueDeviceColoursOnlyForBitonal)
     }
 }
 
-// ---- Allocation
-// ----------------------------------------------------------------------------------------
+// ---- Allocation ----
 
 // Builds 9 to 13 allocate their objects through the host; 14 and 15 on the ordinary heap.
 TEST_F(PlotterModelTest, HostAllocatorOnlyInBuildsUpTo13)

@@ -27,8 +27,7 @@
 class HT_Plotter_Definition;
 class HT_Plotter_Class_Factory;
 
-// ---- Small value types
-// ---------------------------------------------------------------------------
+// ---- Small value types ----
 
 struct HT_Feature_Pair
 {
@@ -49,8 +48,7 @@ struct HT_Media_Area
     float bottom = 0;
 };
 
-// ---- Meta capabilities: what the driver is
-// --------------------------------------------------------
+// ---- Meta capabilities: what the driver is ----
 
 class HT_Family
 {
@@ -143,8 +141,7 @@ private:
     std::vector<std::unique_ptr<HT_Model>> m_models;
 };
 
-// ---- Custom data
-// ------------------------------------------------------------------------------------
+// ---- Custom data ----
 
 enum HT_Custom_Data_Type
 {
@@ -348,8 +345,7 @@ public:
     virtual HT_Custom_Capabilities* clone() const;
 };
 
-// ---- Media
-// ------------------------------------------------------------------------------------------
+// ---- Media ----
 
 // How a media size's measures are given: unit value 1 is millimetres, anything else device dots.
 class HT_Media_Description
@@ -477,8 +473,7 @@ private:
     bool m_flag = false;
 };
 
-// ---- Resolution, colour and memory
-// ---------------------------------------------------------------------
+// ---- Resolution, colour and memory ----
 
 struct HT_Resolution
 {
@@ -548,8 +543,7 @@ private:
     float m_y = 0;
 };
 
-// ---- Plotter IO and the other standard parts
-// ----------------------------------------------------------
+// ---- Plotter IO and the other standard parts ----
 
 class HT_Plotter_IO_Capabilities
 {
@@ -633,8 +627,7 @@ public:
     }
 };
 
-// ---- Plotter capabilities and configuration
-// -------------------------------------------------------
+// ---- Plotter capabilities and configuration ----
 
 class HT_Plotter_Capabilities
 {
@@ -799,8 +792,7 @@ private:
     bool m_default = true;
 };
 
-// ---- Plot output
-// ------------------------------------------------------------------------------------
+// ---- Plot output ----
 
 // Information about the document being plotted.
 class HT_Document_Info
@@ -945,8 +937,7 @@ private:
     HT_Smart_Pointer<HT_Shoebox_Output_Item> m_output;
 };
 
-// ---- Plotter definition
-// ---------------------------------------------------------------------------
+// ---- Plotter definition ----
 
 // Bidirectional communication and validation: this host offers none.
 class HT_Bidi_Capabilities
@@ -1038,8 +1029,7 @@ private:
     HT_Smart_Pointer<HT_Shoebox> m_shoebox;
 };
 
-// ---- Capabilities loader
-// ---------------------------------------------------------------------------
+// ---- Capabilities loader ----
 
 class HT_Caps_Loader
 {
@@ -1054,8 +1044,7 @@ public:
     virtual bool Load(HT_Smart_Pointer<HT_Plotter_Definition> definition, Load_Policy policy) = 0;
 };
 
-// ---- Class factory
-// -----------------------------------------------------------------------------------
+// ---- Class factory ----
 
 // Object kinds this host names in its factory but does not provide; their creators answer null.
 class HT_InitTerm_Validator;

@@ -40,8 +40,7 @@ class CDataExchange;
 // Marks message handlers in class declarations.
 #define afx_msg
 
-// ---- Message maps
-// ------------------------------------------------------------------------------------
+// ---- Message maps ----
 
 typedef void (CCmdTarget::*AFX_PMSG)();
 
@@ -191,8 +190,7 @@ public:
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 };
 
-// ---- Exceptions
-// --------------------------------------------------------------------------------------
+// ---- Exceptions ----
 // Thrown as pointers, as the framework does: `catch (CException* e) { ...; e->Delete(); }`.
 class CException : public CObject
 {
@@ -209,8 +207,7 @@ class CUserException : public CException
 // Throws a new CUserException*.
 [[noreturn]] void AfxThrowUserException();
 
-// ---- Module state
-// --------------------------------------------------------------------------------------
+// ---- Module state ----
 
 struct AFX_MODULE_STATE
 {
@@ -241,8 +238,7 @@ private:
 // Makes the given module state current for the rest of the enclosing scope.
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
 
-// ---- The application object
-// --------------------------------------------------------------------------
+// ---- The application object ----
 
 class CWinApp : public CCmdTarget
 {
@@ -289,8 +285,7 @@ BOOL AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// ---- Small geometry types
-// ----------------------------------------------------------------------------
+// ---- Small geometry types ----
 
 class CSize : public tagSIZE
 {
@@ -353,8 +348,7 @@ public:
     }
 };
 
-// ---- GDI objects
-// -------------------------------------------------------------------------------------
+// ---- GDI objects ----
 
 // A GDI object handle with its owner: the destructor deletes the object it holds (Detach first to
 // keep it). Temporary objects (FromHandle) never delete theirs.
@@ -404,8 +398,7 @@ public:
                            LPPALETTEENTRY lpPaletteColors) const;
 };
 
-// ---- Device contexts
-// ---------------------------------------------------------------------------------
+// ---- Device contexts ----
 
 // A device context. Layout: the virtual table pointer, m_hDC, m_hAttribDC, then private state
 // (other modules read m_hDC through the inline GetSafeHdc). The destructor deletes a context that
@@ -462,8 +455,7 @@ private:
     bool m_bOwnsDC = false;
 };
 
-// ---- Windows
-// -----------------------------------------------------------------------------------------
+// ---- Windows ----
 
 // The creation context of frame windows; the dialogs never use it.
 struct CCreateContext
@@ -602,8 +594,7 @@ protected:
     friend class CDialog;
 };
 
-// ---- Data exchange
-// -----------------------------------------------------------------------------------
+// ---- Data exchange ----
 
 class CDataExchange
 {
@@ -640,8 +631,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 // a longer text tells the user ("Please enter no more than %d characters.") and fails.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 
-// ---- Dialogs
-// -----------------------------------------------------------------------------------------
+// ---- Dialogs ----
 
 class CDialog : public CWnd
 {
@@ -680,8 +670,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// ---- Controls
-// ----------------------------------------------------------------------------------------
+// ---- Controls ----
 
 class CButton : public CWnd
 {

@@ -13,8 +13,7 @@
 
 namespace {
 
-// ---- Handle maps
-// -------------------------------------------------------------------------------------
+// ---- Handle maps ----
 
 // One temporary object and the stamp of its making (the order in which temporaries were made).
 template <typename T> struct Temporary
@@ -163,8 +162,7 @@ CWnd* make_temporary_window(HWND window)
     return new CWnd;
 }
 
-// ---- Dispatch state
-// ----------------------------------------------------------------------------------
+// ---- Dispatch state ----
 
 // The message being handled by the innermost framework window procedure (for Default).
 struct CurrentMessage
@@ -192,8 +190,7 @@ BOOL reflect_to_child(CWnd* parent, HWND child_window, UINT message, WPARAM wpar
 
 } // namespace
 
-// ---- Temporary maps
-// ----------------------------------------------------------------------------------
+// ---- Temporary maps ----
 
 void AfxLockTempMaps()
 {
@@ -351,8 +348,7 @@ HWND safe_owner(HWND parent)
 
 } // namespace afx_detail
 
-// ---- Framework odds and ends
-// -------------------------------------------------------------------------
+// ---- Framework odds and ends ----
 
 void AfxThrowUserException()
 {
@@ -398,8 +394,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return FALSE;
 }
 
-// ---- The framework's window procedure
-// ----------------------------------------------------------------
+// ---- The framework's window procedure ----
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -443,8 +438,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// ---- CWnd
-// ------------------------------------------------------------------------------------------
+// ---- CWnd ----
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()

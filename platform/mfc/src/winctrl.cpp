@@ -5,8 +5,7 @@
 #include "afxcmn.h"
 #include "afxwin.h"
 
-// ---- CButton
-// -----------------------------------------------------------------------------------------
+// ---- CButton ----
 
 CButton::~CButton() = default;
 
@@ -20,8 +19,7 @@ void CButton::SetCheck(int nCheck)
     ::SendMessageW(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
 }
 
-// ---- CEdit
-// -------------------------------------------------------------------------------------------
+// ---- CEdit ----
 
 CEdit::~CEdit() = default;
 
@@ -58,8 +56,7 @@ UINT CEdit::GetLimitText() const
     return static_cast<UINT>(::SendMessageW(m_hWnd, EM_GETLIMITTEXT, 0, 0));
 }
 
-// ---- CComboBox
-// ---------------------------------------------------------------------------------------
+// ---- CComboBox ----
 
 CComboBox::~CComboBox() = default;
 
@@ -185,8 +182,7 @@ BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return TRUE;
 }
 
-// ---- CSliderCtrl
-// -------------------------------------------------------------------------------------
+// ---- CSliderCtrl ----
 
 CSliderCtrl::~CSliderCtrl() = default;
 

@@ -4,8 +4,7 @@
 
 using afx_detail::GdiKind;
 
-// ---- CGdiObject
-// --------------------------------------------------------------------------------------
+// ---- CGdiObject ----
 
 CGdiObject::~CGdiObject()
 {
@@ -59,8 +58,7 @@ BOOL CGdiObject::CreateStockObject(int nIndex)
     return object != nullptr && Attach(object);
 }
 
-// ---- CBrush
-// ------------------------------------------------------------------------------------------
+// ---- CBrush ----
 
 CBrush::CBrush(COLORREF crColor)
 {
@@ -92,8 +90,7 @@ CBrush* CBrush::FromHandle(HBRUSH hBrush)
         hBrush, GdiKind::Brush, []() -> CGdiObject* { return new CBrush; }));
 }
 
-// ---- CPalette
-// ----------------------------------------------------------------------------------------
+// ---- CPalette ----
 
 BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette)
 {
@@ -136,8 +133,7 @@ UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
                                lpPaletteColors);
 }
 
-// ---- CDC
-// ---------------------------------------------------------------------------------------------
+// ---- CDC ----
 
 CDC::~CDC()
 {

@@ -144,10 +144,9 @@ struct EditState
 };
 std::optional<EditState> edit_state(HWND edit);
 
-// ---- A user's actions
-// ------------------------------------------------------------------------------ Each sends what
-// Windows sends when a user does the same, and fails (false, nothing sent) when a user could not do
-// it: the window is gone, or it or one of its ancestors is hidden or disabled.
+// ---- A user's actions ----
+// Each sends what Windows sends when a user does the same, and fails (false, nothing sent) when a
+// user could not do it: the window is gone, or it or one of its ancestors is hidden or disabled.
 //
 // A mouse click on a button: the button takes the focus, an automatic check box toggles, the parent
 // receives WM_COMMAND with BN_CLICKED.
@@ -201,9 +200,8 @@ void set_modal_dialog_hook(std::function<void(HWND dialog)> hook);
 // harness follows a progress bar this way). An empty function removes the observer.
 void set_message_observer(std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer);
 
-// ---- Drawing
-// ------------------------------------------------------------------------------------------ Every
-// call that draws or changes the colours of a device context, oldest first.
+// ---- Drawing ----
+// Every call that draws or changes the colours of a device context, oldest first.
 struct DrawingRecord
 {
     enum class Kind

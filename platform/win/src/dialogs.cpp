@@ -402,8 +402,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect)
     return TRUE;
 }
 
-// ---- Dialog items
-// ---------------------------------------------------------------------------------
+// ---- Dialog items ----
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -501,8 +500,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id)
     return control != nullptr ? static_cast<UINT>(SendMessageW(control, BM_GETCHECK, 0, 0)) : 0;
 }
 
-// ---- Harness
-// --------------------------------------------------------------------------------------
+// ---- Harness ----
 
 namespace vorta_win {
 

@@ -767,8 +767,7 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name)
     return static_cast<HBITMAP>(state().add(bitmap));
 }
 
-// ---- Harness
-// --------------------------------------------------------------------------------------
+// ---- Harness ----
 
 namespace vorta_win {
 

@@ -9,9 +9,8 @@
 
 namespace vorta_win::detail {
 
-// ---- Errors
-// --------------------------------------------------------------------------------------- The one
-// place where POSIX errno values become Windows error codes.
+// ---- Errors ----
+// The one place where POSIX errno values become Windows error codes.
 DWORD error_from_errno(int error);
 // Sets the thread's last error from errno and returns `result`, for one-line failure paths.
 template <typename T> T fail_errno(int error, T result)

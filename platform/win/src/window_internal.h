@@ -80,9 +80,8 @@ LRESULT trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 // WM_SETFONT and WM_GETFONT for a control's data; false for any other message.
 bool handle_font_message(ControlData& data, UINT message, WPARAM wparam, LRESULT* result);
 
-// ---- Window access without messages
-// -------------------------------------------------------------- The canonical name of the window's
-// class ("Button" ...); empty for no window.
+// ---- Window access without messages ----
+// The canonical name of the window's class ("Button" ...); empty for no window.
 std::u16string class_name_of(HWND window);
 std::u16string window_text(HWND window);
 // Replaces the text as a control does for itself, without WM_SETTEXT.
@@ -103,9 +102,9 @@ LRESULT send_command(HWND control, WORD code);
 // WM_NOTIFY with the control's id; the header's sender fields are filled in.
 LRESULT send_notify(HWND control, NMHDR* header);
 
-// ---- Text comparison
-// ------------------------------------------------------------------------------ Case folding of
-// Latin (Basic, Latin-1, Extended-A), Greek and Cyrillic letters, as list boxes compare texts.
+// ---- Text comparison ----
+// Case folding of Latin (Basic, Latin-1, Extended-A), Greek and Cyrillic letters, as list boxes
+// compare texts.
 char16_t fold_case(char16_t c);
 
 // ---- GDI ----------------------------------------------------------------------------------------

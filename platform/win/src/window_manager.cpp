@@ -285,8 +285,7 @@ template <typename T> T invalid_window(T result)
 
 } // namespace
 
-// ---- Internal services
-// ----------------------------------------------------------------------------
+// ---- Internal services ----
 
 namespace vorta_win::detail {
 
@@ -572,8 +571,7 @@ BOOL IsWindow(HWND window)
     return find(window) != nullptr ? TRUE : FALSE;
 }
 
-// ---- Messages
-// -------------------------------------------------------------------------------------
+// ---- Messages ----
 
 namespace {
 
@@ -667,8 +665,7 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wpa
     return procedure(window, message, wparam, lparam);
 }
 
-// ---- Window data
-// ----------------------------------------------------------------------------------
+// ---- Window data ----
 
 LONG_PTR GetWindowLongPtrW(HWND window, int index)
 {
@@ -781,8 +778,7 @@ LONG SetWindowLongW(HWND window, int index, LONG value)
     return static_cast<LONG>(SetWindowLongPtrW(window, index, wide));
 }
 
-// ---- Text
-// -----------------------------------------------------------------------------------------
+// ---- Text ----
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text)
 {
@@ -815,8 +811,7 @@ int GetWindowTextLengthW(HWND window)
     return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
-// ---- Relations
-// ------------------------------------------------------------------------------------
+// ---- Relations ----
 
 HWND GetParent(HWND window)
 {
@@ -886,8 +881,7 @@ int GetDlgCtrlID(HWND window)
     return is_child(*w) ? static_cast<int>(w->id) : 0;
 }
 
-// ---- State
-// ----------------------------------------------------------------------------------------
+// ---- State ----
 
 BOOL EnableWindow(HWND window, BOOL enable)
 {
@@ -1032,8 +1026,7 @@ HWND GetFocus()
     return state().focus;
 }
 
-// ---- Geometry
-// -------------------------------------------------------------------------------------
+// ---- Geometry ----
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
@@ -1107,8 +1100,7 @@ BOOL GetClientRect(HWND window, LPRECT rect)
     return TRUE;
 }
 
-// ---- Harness
-// --------------------------------------------------------------------------------------
+// ---- Harness ----
 
 namespace vorta_win {
 

@@ -435,8 +435,7 @@ TEST(PutRowTest, ExtremeArgumentsClipWithoutOverflow)
     }
 }
 
-// ---- Row provider
-// ---------------------------------------------------------------------------------
+// ---- Row provider ----
 
 TEST(RowProviderTest, CountsRowsFromTheTop)
 {
@@ -586,8 +585,7 @@ TEST(RowProviderTest, RowsWrittenBetweenReadsAreSeen)
     expectRows({5}, "written after the clear");
 }
 
-// ---- Ownership
-// ------------------------------------------------------------------------------------
+// ---- Ownership ----
 
 TEST(OwnershipTest, DestroyedImageDetachesContextsAndProviders)
 {
@@ -612,8 +610,7 @@ TEST(OwnershipTest, DestroyedImageDetachesContextsAndProviders)
     provider.reset();
 }
 
-// ---- Descriptions and palettes
-// --------------------------------------------------------------------
+// ---- Descriptions and palettes ----
 
 TEST(PaletteTest, ImageHandsBackThePaletteColours)
 {

@@ -88,8 +88,7 @@ long live_host_objects()
 
 } // namespace ht_test
 
-// ---- Shared memory pool
-// -----------------------------------------------------------------------------
+// ---- Shared memory pool ----
 
 namespace {
 

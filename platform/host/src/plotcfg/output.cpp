@@ -114,8 +114,7 @@ int HT_Plotter_IO::status(int request)
     return m_cancelled ? 1 : 0;
 }
 
-// ---- Shoeboxes
-// ------------------------------------------------------------------------------------------
+// ---- Shoeboxes ----
 
 HT_Host_Shoebox::~HT_Host_Shoebox() = default;
 

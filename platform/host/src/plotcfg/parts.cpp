@@ -4,8 +4,7 @@
 #include "plotcfg.h"
 #include "test_controls.h"
 
-// ---- Meta capabilities
-// ------------------------------------------------------------------------------
+// ---- Meta capabilities ----
 
 HT_Family::~HT_Family() = default;
 HT_Family* HT_Family::clone() const
@@ -43,8 +42,7 @@ void HT_Meta_Capabilities::add_model(const HT_Model& model)
     m_models.emplace_back(model.clone());
 }
 
-// ---- Custom data
-// -------------------------------------------------------------------------------------
+// ---- Custom data ----
 
 namespace {
 
@@ -174,8 +172,7 @@ HT_Custom_Capabilities* HT_Custom_Capabilities::clone() const
     return copy;
 }
 
-// ---- Media
-// -------------------------------------------------------------------------------------------
+// ---- Media ----
 
 HT_Media_Description::~HT_Media_Description() = default;
 HT_Media_Description_List::~HT_Media_Description_List() = default;
@@ -247,8 +244,7 @@ void HT_Media_Configuration::select(const HT_Media_Size& size)
     m_area = size.printable_area;
 }
 
-// ---- Resolution, colour and memory
-// -------------------------------------------------------------------
+// ---- Resolution, colour and memory ----
 
 HT_ResColorMem::~HT_ResColorMem() = default;
 
@@ -300,8 +296,7 @@ bool HT_ResColorMem_Configuration::select(const HT_ResColorMem_Capabilities& cap
     return true;
 }
 
-// ---- The other standard parts
-// ----------------------------------------------------------------------------
+// ---- The other standard parts ----
 
 HT_Plotter_IO_Capabilities::~HT_Plotter_IO_Capabilities() = default;
 HT_Plotter_IO_Configuration::~HT_Plotter_IO_Configuration() = default;
