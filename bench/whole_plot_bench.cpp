@@ -38,7 +38,7 @@ constexpr const char16_t* kA1 = u"A1_Roll_Paper_Portrait";
 constexpr double kMiB = 1 << 20;
 constexpr double kTarget = 1.5;
 
-// ---- Recording and replaying the calls that reach the driver's actions ---------------------------
+// ---- Recording and replaying the calls that reach the driver's actions ----
 
 struct Call
 {
@@ -341,7 +341,7 @@ uint64_t image_hash(RASTER_Driver& device)
     return hash;
 }
 
-// ---- The chart as a PostScript page ------------------------------------------------------------
+// ---- The chart as a PostScript page ----
 
 // Writes the test chart's content as one PostScript page of the device's page size, in device
 // dots (a dot 1/720 inch), drawing what the chart draws: the colour wheel, the weighted lines, the
@@ -495,7 +495,7 @@ void write_chart_page(const fs::path& path, int32_t width, int32_t height, bool 
         << height + 1 << " rectfill\nshowpage\n%%EOF\n";
 }
 
-// ---- The benchmark -------------------------------------------------------------------------------
+// ---- The benchmark ----
 
 struct Whole_Case
 {

@@ -201,7 +201,7 @@ void CDlgCustomSettings::DoDataExchange(CDataExchange* pDX)
     }
 }
 
-// ---- Opening ------------------------------------------------------------------------------------
+// ---- Opening ----
 
 BOOL CDlgCustomSettings::OnInitDialog()
 {
@@ -517,7 +517,7 @@ void CDlgCustomSettings::read_resolution_settings()
         read_checked_item(resolution_key(u"PlatenGapMode", at_360), m_itemPlatenGapMode, 0);
 }
 
-// ---- OK and Cancel ------------------------------------------------------------------------------
+// ---- OK and Cancel ----
 
 void CDlgCustomSettings::OnOK()
 {
@@ -598,7 +598,7 @@ void CDlgCustomSettings::OnCancel()
     CDialog::OnCancel();
 }
 
-// ---- Shared helpers -----------------------------------------------------------------------------
+// ---- Shared helpers ----
 
 // The seven paper configuration values into the items the per-resolution references hold.
 void CDlgCustomSettings::write_paper_settings()

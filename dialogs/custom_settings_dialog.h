@@ -35,7 +35,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     INT_PTR DoModal() override;
 
-    // ---- Members, in the order the dialog's data model lists them ------------------------------
+    // ---- Members, in the order the dialog's data model lists them ----
     HMODULE m_hColorModule; // color.dll, loaded at the first "Other Colors"; never freed here
     BOOL m_bApplyColorConversion;
     BOOL m_bConvertAllToBlack;

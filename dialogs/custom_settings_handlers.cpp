@@ -31,7 +31,7 @@ constexpr int kPickerEntries = 256;
 
 } // namespace
 
-// ---- Colour substitution ------------------------------------------------------------------------
+// ---- Colour substitution ----
 
 void CDlgCustomSettings::close_up(const Color_Row& row)
 {
@@ -179,7 +179,7 @@ void CDlgCustomSettings::OnBidirectional()
     settings_saved = 0;
 }
 
-// ---- Paper type, gamma, colour correction -------------------------------------------------------
+// ---- Paper type, gamma, colour correction ----
 
 void CDlgCustomSettings::OnSelchangePaperType()
 {
@@ -244,7 +244,7 @@ void CDlgCustomSettings::OnEditupdateColorCorrect()
     UpdateData(TRUE);
 }
 
-// ---- Help ---------------------------------------------------------------------------------------
+// ---- Help ----
 
 void CDlgCustomSettings::OnHelp()
 {
@@ -257,7 +257,7 @@ BOOL CDlgCustomSettings::OnHelpInfo(HELPINFO*)
     return TRUE;
 }
 
-// ---- Paper Config -------------------------------------------------------------------------------
+// ---- Paper Config ----
 
 void CDlgCustomSettings::OnPaperConfig()
 {
@@ -268,7 +268,7 @@ void CDlgCustomSettings::OnPaperConfig()
         settings_saved = 0;
 }
 
-// ---- Import and Export --------------------------------------------------------------------------
+// ---- Import and Export ----
 
 void CDlgCustomSettings::OnImport()
 {

@@ -225,7 +225,7 @@ void CDlgDetailSetting::select_list_rows()
                           0);
 }
 
-// ---- Edits --------------------------------------------------------------------------------------
+// ---- Edits ----
 
 void CDlgDetailSetting::correct_edit(const Numeric_Edit& edit)
 {
@@ -304,7 +304,7 @@ void CDlgDetailSetting::OnUpdatePaperThickness()
                   &CDlgDetailSetting::m_nPaperThickness, nullptr, kThicknessRange, false, false});
 }
 
-// ---- Sliders ------------------------------------------------------------------------------------
+// ---- Sliders ----
 
 void CDlgDetailSetting::show_slider_value(CSliderCtrl& slider, int& value, CString& text,
                                           int edit_id)
@@ -376,7 +376,7 @@ void CDlgDetailSetting::OnOutofmemorySuctionSlider(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
-// ---- Lists --------------------------------------------------------------------------------------
+// ---- Lists ----
 
 void CDlgDetailSetting::OnSelchangeBackTension()
 {
@@ -411,7 +411,7 @@ void CDlgDetailSetting::OnEditupdatePlatenGap()
     UpdateData(TRUE);
 }
 
-// ---- Buttons ------------------------------------------------------------------------------------
+// ---- Buttons ----
 
 void CDlgDetailSetting::OnResetToDefaults()
 {

@@ -3,11 +3,11 @@
 // build carries the same ids with its own texts (resources/<language>/dialogs.cpp).
 #pragma once
 
-// ---- Dialog templates ---------------------------------------------------------------------------
+// ---- Dialog templates ----
 #define IDD_CUSTOM_SETTINGS 101 // "VORTA Custom Properties"
 #define IDD_DETAIL_SETTING 133  // "Paper Config"
 
-// ---- Colour names, in the order of the colour lists ---------------------------------------------
+// ---- Colour names, in the order of the colour lists ----
 #define IDS_COLOR_WHITE 3
 #define IDS_COLOR_RED 4
 #define IDS_COLOR_YELLOW 5
@@ -18,7 +18,7 @@
 #define IDS_COLOR_BLACK 10
 #define IDS_COLOR_OTHER 11 // "Other Colors"
 
-// ---- Messages and titles ------------------------------------------------------------------------
+// ---- Messages and titles ----
 // The title of every message box of the custom properties dialog.
 #define IDS_CUSTOM_ERROR_TITLE 20 // "Custom Properties Error"
 #define IDS_DEFINITIONS_INCORRECT 21

@@ -112,7 +112,7 @@ std::string raster_code_page_text(std::u16string_view text, std::size_t limit)
     return result;
 }
 
-// ---- Queries of the picture start ---------------------------------------------------------------
+// ---- Queries of the picture start ----
 
 void RASTER_Driver::query_copies()
 {
@@ -131,7 +131,7 @@ void RASTER_Driver::query_color_output()
     m_color_output = colors == 4 || colors == 256 ? 1 : 0;
 }
 
-// ---- Text conversions ---------------------------------------------------------------------------
+// ---- Text conversions ----
 
 int32_t RASTER_Driver::to_utf8(const char* text)
 {
@@ -167,7 +167,7 @@ void RASTER_Driver::truncate_text(char* buffer, uint32_t length, uint32_t limit)
     ::truncate_text(buffer, length, limit);
 }
 
-// ---- Records ------------------------------------------------------------------------------------
+// ---- Records ----
 
 Job_Inputs RASTER_Driver::job_inputs() const
 {

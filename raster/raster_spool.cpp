@@ -80,7 +80,7 @@ bool split_plot_to_file_name(const char16_t* name, std::u16string& drive, std::u
 
 } // namespace
 
-// ---- Write callback -----------------------------------------------------------------------------
+// ---- Write callback ----
 
 std::exception_ptr& raster_pending_write_error()
 {
@@ -148,7 +148,7 @@ bool RASTER_Driver::report_short_output()
     return true;
 }
 
-// ---- Copy spool ---------------------------------------------------------------------------------
+// ---- Copy spool ----
 
 Raster_Copy_Spool& raster_copy_spool()
 {
@@ -278,7 +278,7 @@ uint64_t Raster_Copy_Spool::total_bytes() const
     return m_segment_offset + m_counts[m_band_index];
 }
 
-// ---- Spool-status dialog ------------------------------------------------------------------------
+// ---- Spool-status dialog ----
 
 Raster_Status_Dialog& raster_status_dialog()
 {

@@ -37,7 +37,7 @@ enum Raster_Status_Resource : int
     IDB_STATUS_SPOOL_ONLY = 141,       // right of 117
 };
 
-// ---- Write callback -----------------------------------------------------------------------------
+// ---- Write callback ----
 
 // The callback the module block hands to the band renderer. Returns 1 always.
 //
@@ -54,7 +54,7 @@ void raise_pending_write_error();
 // Drops a waiting exception without raising it; a host error in it is deleted.
 void discard_pending_write_error();
 
-// ---- Copy spool ---------------------------------------------------------------------------------
+// ---- Copy spool ----
 
 class Raster_Copy_Spool
 {
@@ -115,7 +115,7 @@ private:
 
 Raster_Copy_Spool& raster_copy_spool();
 
-// ---- Spool-status dialog ------------------------------------------------------------------------
+// ---- Spool-status dialog ----
 
 struct Raster_Status_Dialog
 {

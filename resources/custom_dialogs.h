@@ -29,7 +29,7 @@ using Text = const char16_t*;
 
 struct Texts
 {
-    // ---- Custom properties dialog (101) ---------------------------------------------------------
+    // ---- Custom properties dialog (101) ----
     Text custom_caption;         // "VORTA Custom Properties"
     Text conversion_group;       // "Print Color Conversion"
     Text apply_conversion;       // "Apply Color Conversion" (check box 1001)
@@ -51,7 +51,7 @@ struct Texts
     Text cancel;                 // "Cancel" (2, both dialogs)
     Text help;                   // "Help" (button 1003)
 
-    // ---- Paper configuration dialog (133) -------------------------------------------------------
+    // ---- Paper configuration dialog (133) ----
     Text paper_config_caption;  // "Paper Config"
     Text color_density_group;   // "Color Density"
     Text drying_time_group;     // "Drying Time Per Page"
@@ -66,7 +66,7 @@ struct Texts
     Text platen_gap_group;   // "Platen Gap"
     Text reset_to_defaults;  // "Reset To Defaults" (button 1031)
 
-    // ---- String table ---------------------------------------------------------------------------
+    // ---- String table ----
     // Colour names (3 to 11), in the order of the colour lists.
     Text white;
     Text red;

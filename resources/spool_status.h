@@ -20,7 +20,7 @@
 
 namespace spool_status {
 
-// ---- Bitmaps ------------------------------------------------------------------------------------
+// ---- Bitmaps ----
 // Packed DIBs (winres.h) of 16 x 16 pixels, 4 bits per pixel over an 8-colour table, made at
 // compile time from the pictures below: one character per pixel, top row first.
 inline constexpr int kSide = 16;

@@ -36,7 +36,7 @@
 
 #include "default_settings_table.h"
 
-// ---- Sizes and limits ---------------------------------------------------------------------------
+// ---- Sizes and limits ----
 
 // The whole text, with its terminating zero: at most 40959 characters.
 inline constexpr std::size_t kDefinitionsTextSize = 40960;
@@ -54,7 +54,7 @@ inline constexpr std::size_t kElementContentLimit = 112;
 // The longest record text that format_record() writes: nine values of "-2147483648".
 inline constexpr std::size_t kRecordTextMaxLength = 288;
 
-// ---- Process-wide storage (zero-filled at load, never freed) ------------------------------------
+// ---- Process-wide storage (zero-filled at load, never freed) ----
 
 // The current advanced-definitions text, zero-terminated.
 extern char definitions_text[kDefinitionsTextSize];
@@ -63,7 +63,7 @@ extern char definitions_text[kDefinitionsTextSize];
 // that was never filled is the empty text.
 extern char paper_records[kPaperRecordCount][kPaperRecordSize];
 
-// ---- Tag scanning -------------------------------------------------------------------------------
+// ---- Tag scanning ----
 
 // Looks for the first occurrence of open_tag at or behind start, then for the first close_tag
 // behind it. Result 0 when both were found, with content_start just behind the opening tag and
@@ -79,7 +79,7 @@ int extract_tag_text(std::string_view text, std::string_view open_tag, std::stri
                      std::size_t start, std::size_t& content_start, std::size_t& content_end,
                      char* buffer, std::size_t buffer_size);
 
-// ---- Records ------------------------------------------------------------------------------------
+// ---- Records ----
 
 // Checks that the record of one paper is present and complete in a section's content. group 1 is
 // the colour group (paper number = paper_index + 1, index 0 to 11), group 0 the monochrome group
@@ -118,7 +118,7 @@ int format_record(char* dest, std::size_t dest_size, std::int32_t gamma, std::in
                   std::int32_t rolltension, std::int32_t paperthick, std::int32_t gap,
                   std::int32_t pagedrying);
 
-// ---- Record store -------------------------------------------------------------------------------
+// ---- Record store ----
 
 // The store entry of a paper type at a resolution (dpi, exactly 360.0 or 720.0), or nullptr: with
 // photo black ink (ink not 0), at any other resolution, or for a paper index outside its list
@@ -144,7 +144,7 @@ int store_record_values(int paper_index, float resolution, int ink, std::int32_t
 // that may lie outside 0 to kDefaultSettingsRows - 1, which callers must check before use.
 int default_row_index(int paper_index, float resolution, int photo_black, int colour);
 
-// ---- Whole texts --------------------------------------------------------------------------------
+// ---- Whole texts ----
 
 // Writes the default text (the matte black rows of default_settings_table) into definitions_text.
 void build_default_definitions();

@@ -16,12 +16,12 @@
 
 #include "windows.h"
 
-// ---- Names and sizes ----------------------------------------------------------------------------
+// ---- Names and sizes ----
 inline constexpr char16_t kWorkingFileName[] = u"vortaPLW8800.rz_";
 // Wide paths, with their terminating zero.
 inline constexpr std::size_t kWidePathSize = 1024;
 
-// ---- Process-wide state (zero at load) ----------------------------------------------------------
+// ---- Process-wide state (zero at load) ----
 // The user's temporary folder as GetTempPathW gives it (ending in a separator), and the working
 // file's path in it. Both empty when the folder could not be had: the working file is then not
 // used for this opening.
@@ -33,7 +33,7 @@ extern int definitions_valid;
 // changes that make the working file differ from what a confirmed dialog wrote.
 extern int settings_saved;
 
-// ---- File helpers (thin wrappers over the Windows file functions) -------------------------------
+// ---- File helpers (thin wrappers over the Windows file functions) ----
 HANDLE open_file_for_read(LPCWSTR path);  // GENERIC_READ, share read, OPEN_EXISTING
 HANDLE open_file_for_write(LPCWSTR path); // read/write, share read/write, CREATE_ALWAYS
 DWORD get_file_size(HANDLE file);         // the low 32 bits
@@ -41,7 +41,7 @@ DWORD read_file_exact(HANDLE file, void* buffer, DWORD count);        // count, 
 DWORD write_file_exact(HANDLE file, const void* buffer, DWORD count); // count, or 0
 BOOL close_file(HANDLE file);
 
-// ---- Working file -------------------------------------------------------------------------------
+// ---- Working file ----
 // Sets temp_folder_path and working_file_path and clears definitions_valid. False, with both paths
 // empty, when the temporary folder cannot be had or the path does not fit: the working file is then
 // skipped (never a relative or bare file name instead).
@@ -65,7 +65,7 @@ bool write_working_file();
 // validated, never the picked file a second time). False for a text of 4 GiB or more.
 bool write_working_text(std::string_view text);
 
-// ---- Import and export --------------------------------------------------------------------------
+// ---- Import and export ----
 enum class Import_Check
 {
     ok,

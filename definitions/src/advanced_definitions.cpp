@@ -176,7 +176,7 @@ int colour_of(int paper_number)
 
 } // namespace
 
-// ---- Tag scanning -------------------------------------------------------------------------------
+// ---- Tag scanning ----
 
 int find_tag(std::string_view text, std::string_view open_tag, std::string_view close_tag,
              std::size_t start, std::size_t& content_start, std::size_t& content_end)
@@ -217,7 +217,7 @@ int extract_tag_text(std::string_view text, std::string_view open_tag, std::stri
     return 0;
 }
 
-// ---- Records ------------------------------------------------------------------------------------
+// ---- Records ----
 
 int parse_record_values(std::string_view record, std::int32_t& gamma, std::int32_t& bothway,
                         std::int32_t& inkdensity, std::int32_t& feedoffset, std::int32_t& vacuum,
@@ -353,7 +353,7 @@ int format_record(char* dest, std::size_t dest_size, std::int32_t gamma, std::in
     return static_cast<int>(length);
 }
 
-// ---- Record store -------------------------------------------------------------------------------
+// ---- Record store ----
 
 char* find_record_text(float resolution, int ink, int paper_index, int colour)
 {
@@ -417,7 +417,7 @@ int default_row_index(int paper_index, float resolution, int photo_black, int co
     return paper_index + (at_720 ? 60 : 40) + (photo_black != 0 ? 8 : 0);
 }
 
-// ---- Whole texts --------------------------------------------------------------------------------
+// ---- Whole texts ----
 
 void build_default_definitions()
 {

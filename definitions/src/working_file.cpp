@@ -185,7 +185,7 @@ HANDLE create_temporary_file(WCHAR* name)
 
 } // namespace
 
-// ---- File helpers -------------------------------------------------------------------------------
+// ---- File helpers ----
 
 HANDLE open_file_for_read(LPCWSTR path)
 {
@@ -226,7 +226,7 @@ BOOL close_file(HANDLE file)
     return CloseHandle(file);
 }
 
-// ---- Working file -------------------------------------------------------------------------------
+// ---- Working file ----
 
 bool locate_working_file()
 {
@@ -316,7 +316,7 @@ bool write_working_text(std::string_view text)
     return false;
 }
 
-// ---- Import and export --------------------------------------------------------------------------
+// ---- Import and export ----
 
 Import_Check check_import_path(LPCWSTR selected_path)
 {

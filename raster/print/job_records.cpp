@@ -51,7 +51,7 @@ std::size_t utf8_cut(std::string_view text, std::size_t limit)
 
 } // namespace
 
-// ---- Texts and paths ----------------------------------------------------------------------------
+// ---- Texts and paths ----
 
 std::size_t truncate_text(char* buffer, std::size_t length, std::size_t limit)
 {
@@ -95,7 +95,7 @@ bool compose_module_path(std::span<char> buffer, std::string_view folder,
     return true;
 }
 
-// ---- Rules --------------------------------------------------------------------------------------
+// ---- Rules ----
 
 std::int32_t ink_density_factor(std::int32_t ink_density)
 {
@@ -157,7 +157,7 @@ Print_Mode_Choice job_print_mode(const Job_Inputs& inputs)
                              inputs.matte_paper_kind, inputs.photo_paper_kind);
 }
 
-// ---- Writers ------------------------------------------------------------------------------------
+// ---- Writers ----
 
 Print_Mode_Choice write_job_block(Job_Block& block, const Job_Inputs& inputs)
 {
@@ -311,7 +311,7 @@ Print_Mode_Choice build_job_records(Job_Records& records, const Job_Inputs& inpu
     return print_mode;
 }
 
-// ---- BandOut records ----------------------------------------------------------------------------
+// ---- BandOut records ----
 
 void write_band_records(Band_Records& records, std::int32_t output_row_width, std::int32_t top_row,
                         std::int32_t rows, const void* first_row)

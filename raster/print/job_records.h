@@ -24,7 +24,7 @@
 #include "print_mode_tables.h"
 #include "record_layout.h"
 
-// ---- Names and limits ---------------------------------------------------------------------------
+// ---- Names and limits ----
 
 // Modules in the print-module folder: the band renderer, and the three whose paths the module block
 // hands to it (the last one only in four-colour mode).
@@ -46,7 +46,7 @@ inline constexpr std::size_t kComputerNameLimit = 32;
 inline constexpr std::size_t kSignatureLimit = 40;
 inline constexpr std::size_t kSystemTextLimit = 40;
 
-// ---- Inputs -------------------------------------------------------------------------------------
+// ---- Inputs ----
 
 // The nine print settings of the established resolution (the _360 items at exactly 360 dpi, the
 // _720 items otherwise).
@@ -122,7 +122,7 @@ struct Job_Inputs
     Band_Write_Callback write_callback = nullptr;
 };
 
-// ---- Texts and paths ----------------------------------------------------------------------------
+// ---- Texts and paths ----
 
 // Cuts a NUL-terminated UTF-8 text of `length` bytes held in `buffer` to at most `limit` bytes by
 // writing a NUL, when it is longer. The cut moves back to the start of a character that the limit
@@ -141,7 +141,7 @@ Job_Text place_job_text(std::span<char> buffer, std::string_view text, std::size
 bool compose_module_path(std::span<char> buffer, std::string_view folder,
                          std::string_view module_name);
 
-// ---- Rules --------------------------------------------------------------------------------------
+// ---- Rules ----
 
 // The ink density factor: (density / 100 + 1) x 1024, truncated toward zero, in double precision;
 // 0 gives 1024, 10 gives 1126, -10 gives 921. Values beyond the 32-bit range saturate.
@@ -162,7 +162,7 @@ Page_Geometry_Inputs page_geometry_inputs(const Job_Inputs& inputs);
 // The print mode of a job (choose_print_mode over the job's inputs).
 Print_Mode_Choice job_print_mode(const Job_Inputs& inputs);
 
-// ---- Writers ------------------------------------------------------------------------------------
+// ---- Writers ----
 
 // The job block, with the page geometry and the renderer path; the three links (print-mode block,
 // job header, borderless record) stay null for link_job_block. Returns the print mode, whose row
@@ -190,7 +190,7 @@ void write_page_block(Page_Block& block, const Job_Inputs& inputs);
 // Bytes 01 00 02 00 and eight zero bytes.
 void write_borderless_record(Borderless_Record& record);
 
-// ---- Every record of a job ----------------------------------------------------------------------
+// ---- Every record of a job ----
 
 // NOTE: the records point at each other, so they must not be copied or moved once built; keep them
 // in place (in the frame of the picture's end) until the job is destroyed.
@@ -214,7 +214,7 @@ struct Job_Records
 // third-path record. Returns the print mode.
 Print_Mode_Choice build_job_records(Job_Records& records, const Job_Inputs& inputs);
 
-// ---- The records of one BandOut call ------------------------------------------------------------
+// ---- The records of one BandOut call ----
 
 struct Band_Records
 {

@@ -24,7 +24,7 @@
 #include "paper_sources.h"
 #include "record_layout.h"
 
-// ---- Paper sizes --------------------------------------------------------------------------------
+// ---- Paper sizes ----
 
 enum class Paper_Size : std::uint8_t
 {
@@ -74,7 +74,7 @@ inline constexpr std::array<Paper_Size_Row, 15> kPaperSizes = {{
     {u"ARCH_E", 628, 12960, 17280},  // 36 x 48 in
 }};
 
-// ---- Paper forms --------------------------------------------------------------------------------
+// ---- Paper forms ----
 
 // How a size is fed and oriented. Every form but user_defined has a text of its own in each
 // language; user_defined is the row "UserDefined", whose name is the same everywhere.
@@ -106,7 +106,7 @@ struct Media_Form_Texts
 inline constexpr std::u16string_view kUserDefinedName = u"UserDefined";
 inline constexpr std::u16string_view kUserSizePrefix = u"User-";
 
-// ---- Rows ---------------------------------------------------------------------------------------
+// ---- Rows ----
 
 struct Media_Geometry_Row
 {
@@ -163,7 +163,7 @@ constexpr Media_Geometry_Row media_row(Paper_Size size, Media_Form form)
 inline constexpr Media_Geometry_Row kUserDefinedRow = {
     Paper_Size::A4, Media_Form::user_defined, kLandscapePaperSizeCode, 0, 0, 0, 0};
 
-// ---- The nine lists -----------------------------------------------------------------------------
+// ---- The nine lists ----
 
 namespace media_list_detail {
 using S = Paper_Size;
@@ -355,7 +355,7 @@ inline constexpr std::array<Media_List_Info, 9> kMediaLists = {{
     {"devices 1 to 4, manual feed", kMediaListManual14},
 }};
 
-// ---- Names and matching -------------------------------------------------------------------------
+// ---- Names and matching ----
 
 // The form's text in a language (empty for user_defined and for a null text).
 std::u16string_view media_form_text(Media_Form form, const Media_Form_Texts& forms);
@@ -381,7 +381,7 @@ struct Media_Name_Clash
 // prefix. A language build's forms must give none.
 std::vector<Media_Name_Clash> find_media_name_clashes(const Media_Form_Texts& forms);
 
-// ---- Operations ---------------------------------------------------------------------------------
+// ---- Operations ----
 
 // The list of a device identifier and paper source kind: the identifier-0 lists for identifier 0,
 // the roll paper list of 27 rows (identifier 1 or 3) or 28 rows (2 or 4) and the shared lists of 1
@@ -406,7 +406,7 @@ inline constexpr std::int32_t kNoMediaIndex = -1;
 const Media_Geometry_Row& media_row_at(std::span<const Media_Geometry_Row> list,
                                        std::int32_t media_index);
 
-// ---- Page geometry ------------------------------------------------------------------------------
+// ---- Page geometry ----
 
 struct Page_Geometry_Inputs
 {

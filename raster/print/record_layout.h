@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// ---- Little-endian stores and loads -------------------------------------------------------------
+// ---- Little-endian stores and loads ----
 
 template <std::size_t Offset, std::size_t Size>
 inline void store_u16(std::array<std::uint8_t, Size>& record, std::uint16_t value)
@@ -83,7 +83,7 @@ inline std::uint64_t load_le(const std::array<std::uint8_t, Size>& record, std::
     return load_le_bytes(record.data(), Size, offset, width);
 }
 
-// ---- Job block (handed to InitJob) --------------------------------------------------------------
+// ---- Job block (handed to InitJob) ----
 // The renderer reads fields up to 0xBF; the driver hands it a buffer of 336 bytes.
 namespace job_block {
 inline constexpr std::size_t kSize = 336;
@@ -125,7 +125,7 @@ inline constexpr std::size_t kZeroB0 = 0xB0;              // u32 0
 inline constexpr std::size_t kRendererPath = 0xB8;        // pointer, ANSI path of X_RBM7C4.DLL
 } // namespace job_block
 
-// ---- Print-mode block (job block 0x88) ----------------------------------------------------------
+// ---- Print-mode block (job block 0x88) ----
 // The renderer reads fields up to 0x21; the driver hands it a buffer of 40 bytes.
 namespace print_mode_block {
 inline constexpr std::size_t kSize = 40;
@@ -142,7 +142,7 @@ inline constexpr std::size_t kZero1E = 0x1E;         // u16 0
 inline constexpr std::size_t kRollTension = 0x20;    // u16 roll-tension list value
 } // namespace print_mode_block
 
-// ---- Job header (job block 0x90) ----------------------------------------------------------------
+// ---- Job header (job block 0x90) ----
 // Each text is a pointer to a NUL-terminated UTF-8 string and its length in bytes without the NUL.
 namespace job_header {
 inline constexpr std::size_t kSize = 144;
@@ -167,7 +167,7 @@ inline constexpr std::size_t kZero80 = 0x80;             // u64 0
 inline constexpr std::size_t kZero88 = 0x88;             // u32 0
 } // namespace job_header
 
-// ---- Module block (handed to InitJob) -----------------------------------------------------------
+// ---- Module block (handed to InitJob) ----
 namespace module_block {
 inline constexpr std::size_t kSize = 48;
 inline constexpr std::size_t kFirstModulePath = 0x00;  // pointer, ANSI path of X_RBC2D8.DLL
@@ -178,14 +178,14 @@ inline constexpr std::size_t kWriteCallback = 0x20;    // pointer, the write cal
 inline constexpr std::size_t kZero28 = 0x28;           // u64 0
 } // namespace module_block
 
-// ---- Third-path record (module block 0x10) ------------------------------------------------------
+// ---- Third-path record (module block 0x10) ----
 namespace third_path_record {
 inline constexpr std::size_t kSize = 16;
 inline constexpr std::size_t kPath = 0x00; // pointer, never null
 inline constexpr std::size_t kNull = 0x08; // pointer, null
 } // namespace third_path_record
 
-// ---- Page block (handed to InitPage) ------------------------------------------------------------
+// ---- Page block (handed to InitPage) ----
 namespace page_block {
 inline constexpr std::size_t kSize = 96;
 inline constexpr std::size_t kVersion = 0x00;    // u16 3
@@ -195,7 +195,7 @@ inline constexpr std::size_t kThree = 0x0C;      // i32 3
 inline constexpr std::size_t kGamma = 0x28;      // i32 gamma list value
 } // namespace page_block
 
-// ---- Borderless record (job block 0x70) ---------------------------------------------------------
+// ---- Borderless record (job block 0x70) ----
 namespace borderless_record {
 inline constexpr std::size_t kSize = 12;
 inline constexpr std::size_t kOne = 0x00;    // u16 1
@@ -204,7 +204,7 @@ inline constexpr std::size_t kZero04 = 0x04; // u32 0
 inline constexpr std::size_t kZero08 = 0x08; // u32 0
 } // namespace borderless_record
 
-// ---- The four records of one BandOut call -------------------------------------------------------
+// ---- The four records of one BandOut call ----
 namespace band_descriptor {
 inline constexpr std::size_t kSize = 16;
 inline constexpr std::size_t kZero00 = 0x00; // u64 0
@@ -232,7 +232,7 @@ inline constexpr std::size_t kZero00 = 0x00; // u64 0
 inline constexpr std::size_t kZero08 = 0x08; // u32 0
 } // namespace band_extra_record
 
-// ---- The records as buffers ---------------------------------------------------------------------
+// ---- The records as buffers ----
 using Job_Block = std::array<std::uint8_t, job_block::kSize>;
 using Print_Mode_Block = std::array<std::uint8_t, print_mode_block::kSize>;
 using Job_Header = std::array<std::uint8_t, job_header::kSize>;

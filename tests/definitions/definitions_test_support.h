@@ -104,7 +104,7 @@ inline std::string built_default_text()
     return definitions_text;
 }
 
-// ---- Text edits -------------------------------------------------------------------------------
+// ---- Text edits ----
 
 inline std::size_t position_of(const std::string& text, std::string_view what, std::size_t from = 0)
 {

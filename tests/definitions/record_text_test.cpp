@@ -6,7 +6,7 @@
 
 namespace {
 
-// ---- find_tag and extract_tag_text ------------------------------------------------------------
+// ---- find_tag and extract_tag_text ----
 
 struct FindTagCase
 {
@@ -103,7 +103,7 @@ TEST(ExtractTagTextTest, ZeroByteInContentIsRefused)
     EXPECT_STREQ(buffer, "untouched");
 }
 
-// ---- parse_record_values ----------------------------------------------------------------------
+// ---- parse_record_values ----
 
 const std::string kRestOfRecord = "<bothway>1</bothway><inkdensity>2</inkdensity>"
                                   "<feedoffset>3</feedoffset><vacuum>4</vacuum>"
@@ -217,7 +217,7 @@ TEST(ParseRecordValuesTest, ZeroByteIsRefused)
     EXPECT_EQ(v[0], -9);
 }
 
-// ---- format_record ----------------------------------------------------------------------------
+// ---- format_record ----
 
 TEST(FormatRecordTest, WritesTheNormalForm)
 {
@@ -257,7 +257,7 @@ TEST(FormatRecordTest, LongestRecordNeedsItsFullDestination)
     }
 }
 
-// ---- validate_paper_record and extract_paper_record -------------------------------------------
+// ---- validate_paper_record and extract_paper_record ----
 
 class PaperRecordTest : public DefinitionsStoreTest
 {

@@ -185,7 +185,7 @@ protected:
     std::string folder_;
 };
 
-// ---- Locating the working file --------------------------------------------------------------
+// ---- Locating the working file ----
 
 TEST_F(WorkingFileTest, LocateSetsBothPathsAndClearsTheValidFlag)
 {
@@ -266,7 +266,7 @@ TEST_F(WorkingFileTest, NoUsableTemporaryFolderLeavesBothPathsEmpty)
     }
 }
 
-// ---- Reading ----------------------------------------------------------------------------------
+// ---- Reading ----
 
 TEST_F(WorkingFileTest, OnlyAFileThatIsNotThereIsMissing)
 {
@@ -394,7 +394,7 @@ TEST_F(WorkingFileTest, AValidFileWithCarriageReturnsIsReadAsItIs)
     EXPECT_EQ(std::string(definitions_text), text);
 }
 
-// ---- Writing ----------------------------------------------------------------------------------
+// ---- Writing ----
 
 TEST_F(WorkingFileTest, WritesReplaceTheFileWhole)
 {
@@ -461,7 +461,7 @@ TEST_F(WorkingFileTest, AnUnwritableFolderChangesNothing)
     EXPECT_EQ(file_bytes(working_file()), old_text);
 }
 
-// ---- Import -----------------------------------------------------------------------------------
+// ---- Import ----
 
 TEST_F(WorkingFileTest, ImportPathChecks)
 {
@@ -578,7 +578,7 @@ TEST_F(WorkingFileTest, AnImportedTextBecomesTheWorkingFileByteForByte)
     EXPECT_EQ(read_working_file(), Working_File_State::valid);
 }
 
-// ---- Export -----------------------------------------------------------------------------------
+// ---- Export ----
 
 class WorkingFileExportTest : public WorkingFileTest
 {
@@ -695,7 +695,7 @@ TEST_F(WorkingFileExportTest, ACopyThatFailsPartWayLeavesNoFile)
     EXPECT_EQ(file_bytes(working_file()), working_text_);
 }
 
-// ---- File helpers -----------------------------------------------------------------------------
+// ---- File helpers ----
 
 TEST_F(WorkingFileTest, FileHelpersMoveExactCounts)
 {

@@ -112,7 +112,7 @@ protected:
     Plain_List m_list;
 };
 
-// ---- Filling and selecting ----------------------------------------------------------------------
+// ---- Filling and selecting ----
 
 struct Fill_Case
 {
@@ -200,7 +200,7 @@ TEST_F(ColorListTest, NamedCodesAreExactlyTheEight)
     }
 }
 
-// ---- Picker index -------------------------------------------------------------------------------
+// ---- Picker index ----
 
 TEST(ColorPaletteIndexTest, NamedCodesGiveTheirPositionOthersTheFirstTableEntry)
 {
@@ -235,7 +235,7 @@ TEST(ColorPaletteIndexTest, EveryUnnamedTableEntryLeadsBackToItself)
     }
 }
 
-// ---- Picker table -------------------------------------------------------------------------------
+// ---- Picker table ----
 
 // Component c (0 red, 1 green, 2 blue) of a code.
 int component(std::int32_t code, int c)
@@ -335,7 +335,7 @@ TEST_F(ColorListTest, NamedColorIndexComparesExactly)
     }
 }
 
-// ---- Drawing ------------------------------------------------------------------------------------
+// ---- Drawing ----
 
 // The custom properties template with one colour list attached to a CColorComboBox: the drawing is
 // reached as in the driver, through the dialog that owns the list.

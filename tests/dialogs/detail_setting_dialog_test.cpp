@@ -183,7 +183,7 @@ Values with_row(Values v, std::int32_t row)
     return v;
 }
 
-// ---- Opening ------------------------------------------------------------------------------------
+// ---- Opening ----
 
 TEST_F(DetailSettingTest, OpensWithTheStoredValues)
 {
@@ -266,7 +266,7 @@ TEST_F(DetailSettingTest, StoredValuesOutsideTheRangesAreShownClampedAndOkCommit
     }
 }
 
-// ---- Edits --------------------------------------------------------------------------------------
+// ---- Edits ----
 
 struct Edit_Case
 {
@@ -379,7 +379,7 @@ TEST_F(DetailSettingTest, EditsAreCorrectedInPlace)
     }
 }
 
-// ---- Sliders ------------------------------------------------------------------------------------
+// ---- Sliders ----
 
 TEST_F(DetailSettingTest, DraggedSlidersShowTheirValueAndOkCommitsIt)
 {
@@ -438,7 +438,7 @@ TEST_F(DetailSettingTest, SuctionByWheelIsKeptOnOk)
     EXPECT_EQ(detail_values.paper_suction, 4);
 }
 
-// ---- Lists --------------------------------------------------------------------------------------
+// ---- Lists ----
 
 TEST_F(DetailSettingTest, ListChoicesAreCommittedOnOk)
 {
@@ -487,7 +487,7 @@ TEST_F(DetailSettingTest, EmptiedEditKeepsEveryListOnItsRow)
     }
 }
 
-// ---- Reset To Defaults --------------------------------------------------------------------------
+// ---- Reset To Defaults ----
 
 // The default values of a paper type, from the default settings rules: only matte black ink has
 // defaults (photo black rows are all zero); the thickness is 2 for paper types 5, 8 and 9 and 3
@@ -574,7 +574,7 @@ TEST_F(DetailSettingTest, ResetWithoutATableRowLeavesTheValues)
     }
 }
 
-// ---- OK and Cancel ------------------------------------------------------------------------------
+// ---- OK and Cancel ----
 
 TEST_F(DetailSettingTest, CancelLeavesDetailValues)
 {

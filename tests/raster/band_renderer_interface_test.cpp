@@ -181,7 +181,7 @@ TEST_F(BandRendererModuleTest, ResultCodeTexts)
             EXPECT_NE(std::u16string(texts[a]), std::u16string(texts[b]));
 }
 
-// ---- A job through the stand-in renderer --------------------------------------------------------
+// ---- A job through the stand-in renderer ----
 
 std::vector<uint8_t>& stream()
 {

@@ -38,7 +38,7 @@ using namespace vorta_test;
 
 namespace {
 
-// ---- The expected layouts -----------------------------------------------------------------------
+// ---- The expected layouts ----
 // Positions and sizes in dialog units, in tab order, as the design of the two dialogs gives them;
 // typed here from that design, not from the resource header.
 enum class Kind
@@ -208,7 +208,7 @@ std::size_t count_of(std::u16string_view text, std::u16string_view part)
     return n;
 }
 
-// ---- Reading a module's resources ---------------------------------------------------------------
+// ---- Reading a module's resources ----
 const VORTA_DIALOG_TEMPLATE* find_template(HMODULE module, int id)
 {
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
@@ -391,7 +391,7 @@ INT_PTR quiet_dialog_proc(HWND, UINT message, WPARAM, LPARAM)
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-// ---- The deliverable of this key ----------------------------------------------------------------
+// ---- The deliverable of this key ----
 // The folder where this build looks for the resource module.
 std::string files_language()
 {
@@ -488,7 +488,7 @@ TEST_F(DriverResourcesTest, EachColourNameSelectsItselfInTheColourList)
     EXPECT_TRUE(DestroyWindow(dialog));
 }
 
-// ---- Every language of this key -----------------------------------------------------------------
+// ---- Every language of this key ----
 // What a module holds, copied out before it is unloaded.
 struct Module_Resources
 {

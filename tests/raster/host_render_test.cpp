@@ -57,7 +57,7 @@ std::set<std::pair<int32_t, int32_t>> dot_set()
     return set;
 }
 
-// ---- Clip regions -------------------------------------------------------------------------------
+// ---- Clip regions ----
 
 TEST(HostRenderTest, PointInsideContours)
 {
@@ -204,7 +204,7 @@ TEST(HostRenderTest, PointInsideMatchesEveryEdgeTestOnRandomRegions)
     }
 }
 
-// ---- Polygon fill -------------------------------------------------------------------------------
+// ---- Polygon fill ----
 
 // Twice the signed area of (a, b, p).
 int64_t edge_function(const HT_DCI_Point& a, const HT_DCI_Point& b, int64_t x, int64_t y)
@@ -412,7 +412,7 @@ TEST(HostRenderTest, StandardPolytriangleFillsEachTriangle)
     EXPECT_TRUE(dots().empty());
 }
 
-// ---- Standard images ----------------------------------------------------------------------------
+// ---- Standard images ----
 
 TEST(HostRenderTest, StandardImageDrawsItsPixelsAsDots)
 {
@@ -489,7 +489,7 @@ TEST(HostRenderTest, StandardBitonalImageFollowsItsFormat)
     EXPECT_TRUE(dots().empty());
 }
 
-// ---- Dispatch -----------------------------------------------------------------------------------
+// ---- Dispatch ----
 
 int g_clears = 0;
 void count_clear(HT_Renderer_Data*)

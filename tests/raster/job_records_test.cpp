@@ -109,7 +109,7 @@ Job_Inputs base_inputs()
     return in;
 }
 
-// ---- Golden records -----------------------------------------------------------------------------
+// ---- Golden records ----
 
 enum class Table
 {
@@ -551,7 +551,7 @@ TEST_P(GoldenRecordsTest, RecordsAreTheDocumentedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Configurations, GoldenRecordsTest, testing::ValuesIn(kGoldens));
 
-// ---- Single rules -------------------------------------------------------------------------------
+// ---- Single rules ----
 
 TEST(JobBlockTest, WritersAloneLeaveTheLinksNull)
 {
@@ -711,7 +711,7 @@ TEST(BandRecordsTest, PairAndLastOddRow)
     }
 }
 
-// ---- Texts and paths ----------------------------------------------------------------------------
+// ---- Texts and paths ----
 
 TEST(TruncateTextTest, CutsAtTheLimitOnACharacterBoundary)
 {

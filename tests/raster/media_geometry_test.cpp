@@ -468,7 +468,7 @@ TEST(MediaListChoiceTest, IndexOutsideTheListTakesUserDefined)
     }
 }
 
-// ---- Page geometry ------------------------------------------------------------------------------
+// ---- Page geometry ----
 
 // The fields of the job block that the page geometry writes, at their documented offsets.
 struct Geometry_Fields

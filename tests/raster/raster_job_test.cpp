@@ -75,7 +75,7 @@ std::string folder_text()
     return vorta_test::utf8(raster_print_module_folder().text());
 }
 
-// ---- Golden records -----------------------------------------------------------------------------
+// ---- Golden records ----
 
 struct Golden
 {

@@ -51,7 +51,7 @@ protected:
     HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
-// ---- Installation -------------------------------------------------------------------------------
+// ---- Installation ----
 
 TEST_F(RasterImageTest, EachColourSystemInstallsItsRowAction)
 {
@@ -80,7 +80,7 @@ TEST_F(RasterImageTest, EachColourSystemInstallsItsRowAction)
     expect_record(records.dci_bitonal_image, &raster_plotter_draw_dci_bitonal_image);
 }
 
-// ---- Rectangles ---------------------------------------------------------------------------------
+// ---- Rectangles ----
 
 // Band image 24 x 11 pixels: band width 23, band height 10.
 constexpr int32_t kPrintableWidth = 13;
@@ -215,7 +215,7 @@ TEST_F(RasterImageTest, IndexedExampleLandsWhereTheCornersSay)
     EXPECT_EQ(marked_pixels(*device), 12);
 }
 
-// ---- Colour substitutions -----------------------------------------------------------------------
+// ---- Colour substitutions ----
 
 // Custom items that leave the change-colour flag on: set 1 complete (red to green), draw-to-black
 // as given.
@@ -363,7 +363,7 @@ TEST_F(RasterImageTest, BitonalRowsOfAnotherFormatGoToTheHost)
     }
 }
 
-// ---- Cancelling ---------------------------------------------------------------------------------
+// ---- Cancelling ----
 
 TEST_F(RasterImageTest, CancelledRowActionsReleaseTheBandImage)
 {
@@ -389,7 +389,7 @@ TEST_F(RasterImageTest, CancelledRowActionsReleaseTheBandImage)
     }
 }
 
-// ---- Dispatchers --------------------------------------------------------------------------------
+// ---- Dispatchers ----
 
 // Counts the requests of an image source by standing between it and the device.
 struct Request_Counter

@@ -150,7 +150,7 @@ protected:
     HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
-// ---- Strip plan ---------------------------------------------------------------------------------
+// ---- Strip plan ----
 
 struct Plan_Case
 {
@@ -237,7 +237,7 @@ TEST_F(RasterIsmTest, TheThousandSquareRgbExample)
     EXPECT_EQ(script.requests[7].strip_number, 8);
 }
 
-// ---- The request record -------------------------------------------------------------------------
+// ---- The request record ----
 
 // The byte ranges of a request that the device leaves 0 when it has nothing to say in them.
 void expect_zero_bytes(const HT_Image_Strip_Request& request, size_t from, size_t to)
@@ -411,7 +411,7 @@ TEST_F(RasterIsmTest, ClipOutlineRoundsPointsToWholePixels)
     EXPECT_EQ(SPMP()->reference_count(clip.get()), 2);
 }
 
-// ---- Stop conditions ----------------------------------------------------------------------------
+// ---- Stop conditions ----
 
 // An RGB image 40000 pixels wide (3 rows per strip) and 10 rows high: strips of 3, 3, 3 and 1 rows.
 // Each row is filled with red = its source row + 1, so the band image shows which rows arrived.
@@ -515,7 +515,7 @@ TEST_F(RasterIsmTest, SourceWithoutRequestCallbackDrawsNothing)
     EXPECT_EQ(marked_pixels(*device), 0);
 }
 
-// ---- What each form writes ----------------------------------------------------------------------
+// ---- What each form writes ----
 
 // One row of pixels served as given; drawn at (1, 0) of a band image prefilled with `before`.
 struct Form_Case
@@ -658,7 +658,7 @@ TEST_F(RasterIsmTest, EachFormWritesWhatItShould)
     }
 }
 
-// ---- Real images --------------------------------------------------------------------------------
+// ---- Real images ----
 
 // The colour of image pixel (column, row): black, white, red, transparent and greys in turn.
 HT_RGBA image_color(int32_t column, int32_t row)
@@ -775,7 +775,7 @@ TEST_F(RasterIsmTest, ClippedImagesKeepToTheClipRegion)
     EXPECT_EQ(SPMP()->reference_count(clip.get()), 2);
 }
 
-// ---- Failures and missing band images -----------------------------------------------------------
+// ---- Failures and missing band images ----
 
 TEST_F(RasterIsmTest, InvalidColourSystemRaisesBeforeAnyRequest)
 {

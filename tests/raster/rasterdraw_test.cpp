@@ -57,7 +57,7 @@ protected:
     HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
-// ---- Pixel values -------------------------------------------------------------------------------
+// ---- Pixel values ----
 
 struct Value_Case
 {
@@ -134,7 +134,7 @@ TEST_F(RasterDrawTest, PixelValuePerColourSystemAndColour)
     }
 }
 
-// ---- Dot placement ------------------------------------------------------------------------------
+// ---- Dot placement ----
 
 struct Placement_Case
 {
@@ -279,7 +279,7 @@ TEST_F(RasterDrawTest, ClippedDotsAreTestedPerPixel)
     EXPECT_EQ(SPMP()->reference_count(clip.get()), 2);
 }
 
-// ---- Triangles ----------------------------------------------------------------------------------
+// ---- Triangles ----
 
 // Records the dots the fills hand to the dot action instead of drawing them.
 std::vector<HT_DCI_Point>& recorded_dots()
@@ -375,7 +375,7 @@ TEST_F(RasterDrawTest, ClippedOrPatternedStripsGoToTheStandardDrawing)
     }
 }
 
-// ---- Clear, cancel, missing and stale band images -----------------------------------------------
+// ---- Clear, cancel, missing and stale band images ----
 
 TEST_F(RasterDrawTest, ClearGivesTheZeroPixelInEveryColourSystem)
 {

@@ -27,7 +27,7 @@ class CDC;
 
 namespace {
 
-// ---- The dialogs --------------------------------------------------------------------------------
+// ---- The dialogs ----
 
 enum Ids
 {
@@ -218,7 +218,7 @@ INT_PTR outer_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
     }
 }
 
-// ---- The fixture --------------------------------------------------------------------------------
+// ---- The fixture ----
 
 class DialogScriptPlayerTest : public testing::Test
 {
@@ -274,7 +274,7 @@ protected:
     HWND m_host = nullptr;
 };
 
-// ---- 1. Actions ---------------------------------------------------------------------------------
+// ---- 1. Actions ----
 
 TEST_F(DialogScriptPlayerTest, EachActionDoesWhatTheUserDoes)
 {
@@ -341,7 +341,7 @@ TEST_F(DialogScriptPlayerTest, TypeReplacesTheWholeTextWithinTheLimit)
     }
 }
 
-// ---- 2. Nested dialogs --------------------------------------------------------------------------
+// ---- 2. Nested dialogs ----
 
 TEST_F(DialogScriptPlayerTest, NestedDialogTakesTheLinesUntilItEnds)
 {
@@ -364,7 +364,7 @@ TEST_F(DialogScriptPlayerTest, NestedDialogTakesTheLinesUntilItEnds)
     EXPECT_EQ(player.log()[4], "line 5 in \"Outer\": check 101 1");
 }
 
-// ---- 3. Faults ----------------------------------------------------------------------------------
+// ---- 3. Faults ----
 
 TEST_F(DialogScriptPlayerTest, FaultsNameTheirLineAndDismissTheDialogs)
 {
@@ -453,7 +453,7 @@ TEST_F(DialogScriptPlayerTest, ScriptWithoutDialogIsNotPlayed)
     EXPECT_TRUE(idle.ok());
 }
 
-// ---- 4. Answers ---------------------------------------------------------------------------------
+// ---- 4. Answers ----
 
 TEST_F(DialogScriptPlayerTest, MessageAnswersReachTheNextBoxes)
 {
@@ -532,7 +532,7 @@ TEST_F(DialogScriptPlayerTest, AnswersLeftOverAreForgotten)
     EXPECT_EQ(seen.colours, (std::vector<int>{3}));
 }
 
-// ---- 5. The message loop's part -----------------------------------------------------------------
+// ---- 5. The message loop's part ----
 
 TEST_F(DialogScriptPlayerTest, DialogIsPaintedAndItsPostedMessagesDelivered)
 {

@@ -262,7 +262,7 @@ void draw_test_chart(HT_Renderer_Data& renderer, const Chart_Geometry& geometry)
     Scene(renderer, geometry).draw();
 }
 
-// ---- Pictures ---------------------------------------------------------------------------------------
+// ---- Pictures ----
 
 namespace {
 

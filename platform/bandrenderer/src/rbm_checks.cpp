@@ -353,7 +353,7 @@ PageParams read_page_block(const uint8_t* page, ViolationLog& log)
     return params;
 }
 
-// ---- Value rules -------------------------------------------------------------------------------
+// ---- Value rules ----
 //
 // What the fields may hold, written from the rules of the job records alone (the print modes of
 // the paper types, the paper sources and their geometry, the value lists), so that a fault in the

@@ -56,7 +56,7 @@ class HT_Document_Info;
 class HT_Plotter_Definition;
 class HT_Renderer_Data;
 
-// ---- Points, rectangles, colour systems ---------------------------------------------------------
+// ---- Points, rectangles, colour systems ----
 
 // A device point: integer device pixels, y counting upward from the bottom.
 struct HT_DCI_Point
@@ -110,7 +110,7 @@ inline uint32_t ht_rgba_value(const HT_RGBA& color)
     return value;
 }
 
-// ---- Clip regions and drawing attributes --------------------------------------------------------
+// ---- Clip regions and drawing attributes ----
 
 // A clip region: one or more closed contours. A point lies inside when it lies on a contour's
 // outline or when a ray from it crosses the outlines an odd number of times (so a contour inside
@@ -189,7 +189,7 @@ private:
     int32_t m_face_mode = 0;
 };
 
-// ---- Images served in strips -------------------------------------------------------------------
+// ---- Images served in strips ----
 //
 // A shared image does not hand out its pixels whole: it carries an image source object that
 // serves them on request, one horizontal strip at a time, in the pixel kind the requester asks
@@ -386,7 +386,7 @@ private:
     std::unique_ptr<HT_Image_Source> m_source;
 };
 
-// ---- Renderer options ---------------------------------------------------------------------------
+// ---- Renderer options ----
 
 class HT_Renderer_Options
 {
@@ -459,7 +459,7 @@ private:
     bool m_fat_dots_as_squares = true;
 };
 
-// ---- Drawing actions ----------------------------------------------------------------------------
+// ---- Drawing actions ----
 
 // The action functions, one per primitive kind. Every action takes the renderer of its record
 // first. Dot: the colour, when given, replaces the rendition's (its low byte is the index in an
@@ -515,7 +515,7 @@ HT_Action_Record<Action> ht_action_record(HT_Renderer_Data* renderer, Action act
     return HT_Action_Record<Action>{renderer, action, nullptr, 1};
 }
 
-// ---- Devices and renderers ----------------------------------------------------------------------
+// ---- Devices and renderers ----
 
 // A device: the renderer options it asks for.
 class HT_Device_Data
@@ -702,7 +702,7 @@ private:
 #endif
 };
 
-// ---- Standard drawing ---------------------------------------------------------------------------
+// ---- Standard drawing ----
 
 // Fills a polygon of `count` points, taking every `point_step`-th point of `points`, into dots that
 // go to the renderer's dot action with the rendition. Pixels whose centre lies inside the polygon

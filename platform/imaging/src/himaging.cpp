@@ -152,7 +152,7 @@ PageState pageState(uint64_t first, uint64_t last, uint64_t limit, uint64_t page
 
 } // namespace
 
-// ---- DataModel, RgbPaletteModel, ImagePixel ----------------------------------------------------
+// ---- DataModel, RgbPaletteModel, ImagePixel ----
 
 DataModel::DataModel(int32_t dataType, int32_t bitsPerPixelCode, int32_t bitsPerPixel) noexcept
     : dataType_(dataType), bitsPerPixelCode_(bitsPerPixelCode), bitsPerPixel_(bitsPerPixel),
@@ -188,7 +188,7 @@ void ImagePixel::setValue(uint32_t value) noexcept
     }
 }
 
-// ---- Bit copies ---------------------------------------------------------------------------------
+// ---- Bit copies ----
 
 namespace detail {
 
@@ -276,7 +276,7 @@ void ImageBorrower::unlink() noexcept
 
 } // namespace detail
 
-// ---- Image --------------------------------------------------------------------------------------
+// ---- Image ----
 
 Image::Image(const Size& size, const DataModel* model, const ImagePixel& zeroPixel,
              int32_t tileSize) noexcept
@@ -469,7 +469,7 @@ std::unique_ptr<RowProvider> Image::createRowProvider(const Size& size, const Po
         new (std::nothrow) RowProvider(*this, size, start, std::move(shiftBuffer)));
 }
 
-// ---- ImageContext -------------------------------------------------------------------------------
+// ---- ImageContext ----
 
 ImageContext::ImageContext(Image& image) noexcept
     : pixels_(image.pixels_), stride_(image.stride_), height_(image.rowCount_)
@@ -539,7 +539,7 @@ void ImageContext::putRow(int64_t row, int64_t firstColumn, int64_t count,
     }
 }
 
-// ---- RowProvider --------------------------------------------------------------------------------
+// ---- RowProvider ----
 
 RowProvider::RowProvider(Image& image, const Size& size, const Point& start,
                          std::unique_ptr<uint8_t[]> shiftBuffer) noexcept

@@ -19,7 +19,7 @@ typedef struct tagINITCOMMONCONTROLSEX
 // FALSE (ERROR_INVALID_PARAMETER) for a null argument or a wrong size.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
-// ---- Notifications (WM_NOTIFY) ------------------------------------------------------------------
+// ---- Notifications (WM_NOTIFY) ----
 #define NM_FIRST 0U
 #define NM_OUTOFMEMORY (NM_FIRST - 1)
 #define NM_CUSTOMDRAW (NM_FIRST - 12)
@@ -52,7 +52,7 @@ typedef struct tagNMCUSTOMDRAWINFO
     LPARAM lItemlParam;
 } NMCUSTOMDRAW, *LPNMCUSTOMDRAW;
 
-// ---- Progress bar ("msctls_progress32") ---------------------------------------------------------
+// ---- Progress bar ("msctls_progress32") ----
 // Range 0 to 100, position 0, step 10 when created. Setting a range or a position keeps the
 // position inside the range. PBM_STEPIT past the end of the range wraps: the position starts over
 // from the other end with what the step went beyond it. PBM_SETRANGE takes two unsigned 16-bit
@@ -74,7 +74,7 @@ typedef struct
     int iHigh;
 } PBRANGE, *PPBRANGE;
 
-// ---- Trackbar ("msctls_trackbar32") -------------------------------------------------------------
+// ---- Trackbar ("msctls_trackbar32") ----
 // Range 0 to 100, position 0, line size 1, tick frequency 1 when created; the page size is a fifth
 // of the range until TBM_SETPAGESIZE sets one. Positions stay inside the range (a new range moves
 // the position into it). TBM_SETRANGE takes two signed 16-bit limits. The TBM_ messages send no

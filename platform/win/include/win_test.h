@@ -26,7 +26,7 @@ void clear_message_boxes();
 // MB_YESNO and MB_YESNOCANCEL).
 void queue_message_box_answer(int answer);
 
-// ---- File dialogs (commdlg.h) ---------------------------------------------------------------------
+// ---- File dialogs (commdlg.h) ----
 // The next file dialogs' answers, in order: a path (as the user picks or types it) or nullopt (the
 // user cancels). A dialog with no answer left is cancelled.
 void queue_file_dialog_answer(std::optional<std::u16string> path);
@@ -67,7 +67,7 @@ void set_system_folder(const std::u16string& folder);
 // in a separator) and without the per-user checks; empty restores the per-user default.
 void set_temp_path(const std::u16string& path);
 
-// ---- Windows ------------------------------------------------------------------------------------
+// ---- Windows ----
 // Live top-level windows, and a window's live children, in creation order.
 std::vector<HWND> top_level_windows();
 std::vector<HWND> child_windows(HWND parent);

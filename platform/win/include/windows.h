@@ -13,7 +13,7 @@
 
 #include "wincrt.h"
 
-// ---- Basic types -------------------------------------------------------------------------------
+// ---- Basic types ----
 typedef int BOOL;
 #define TRUE 1
 #define FALSE 0
@@ -121,7 +121,7 @@ typedef const RECT* LPCRECT;
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEW
 
-// ---- Errors -------------------------------------------------------------------------------------
+// ---- Errors ----
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
@@ -161,7 +161,7 @@ typedef const RECT* LPCRECT;
 DWORD GetLastError();
 void SetLastError(DWORD code);
 
-// ---- Modules ------------------------------------------------------------------------------------
+// ---- Modules ----
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
 #define DLL_THREAD_ATTACH 2
@@ -203,7 +203,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
 // exactly, as the file system does) or by path. The module's count does not change.
 HMODULE GetModuleHandleW(LPCWSTR module_name);
 
-// ---- Resources ----------------------------------------------------------------------------------
+// ---- Resources ----
 // A module's resources are a table that it exports as VORTA_RESOURCE_TABLE_NAME (see winres.h);
 // a null module is the host executable. Names and types are integers (MAKEINTRESOURCEW).
 #define RT_BITMAP MAKEINTRESOURCEW(2)
@@ -219,7 +219,7 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
-// ---- Version information ------------------------------------------------------------------------
+// ---- Version information ----
 // Read from the file itself, without loading it (the version block is a section of the module).
 // A file without a version block fails with ERROR_RESOURCE_TYPE_NOT_FOUND, a damaged one with
 // ERROR_BAD_EXE_FORMAT or ERROR_RESOURCE_DATA_NOT_FOUND. GetFileVersionInfoW copies the whole
@@ -265,7 +265,7 @@ static_assert(sizeof(OSVERSIONINFOW) == 276, "OSVERSIONINFOW layout");
 // Fails with ERROR_INSUFFICIENT_BUFFER when dwOSVersionInfoSize is not 276.
 BOOL GetVersionExW(LPOSVERSIONINFOW info);
 
-// ---- User, computer, temporary folder -----------------------------------------------------------
+// ---- User, computer, temporary folder ----
 #define UNLEN 256
 #define MAX_COMPUTERNAME_LENGTH 15
 // size: in characters, the buffer's on entry; on success the characters copied including the
@@ -282,7 +282,7 @@ BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
 // writable by group or others.
 DWORD GetTempPathW(DWORD buffer_length, LPWSTR buffer);
 
-// ---- Code pages ---------------------------------------------------------------------------------
+// ---- Code pages ----
 #define CP_ACP 0
 #define CP_OEMCP 1
 #define CP_THREAD_ACP 3
@@ -305,7 +305,7 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int wide_coun
                         int multi_byte_count, LPCSTR default_char, LPBOOL used_default_char);
 UINT GetACP();
 
-// ---- Files --------------------------------------------------------------------------------------
+// ---- Files ----
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
 #define FILE_SHARE_READ 0x00000001
@@ -391,7 +391,7 @@ BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_e
 // ERROR_INVALID_PARAMETER, as does a missing new name.
 BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags);
 
-// ---- Message boxes ------------------------------------------------------------------------------
+// ---- Message boxes ----
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
 #define MB_YESNOCANCEL 0x00000003L
@@ -416,6 +416,6 @@ BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags)
 // button of its type) unless a test has queued another answer.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
-// ---- Windows, dialogs and drawing ---------------------------------------------------------------
+// ---- Windows, dialogs and drawing ----
 #include "wingdi.h"
 #include "winuser.h"

@@ -16,7 +16,7 @@
 #define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
 #define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
 
-// ---- Palettes -----------------------------------------------------------------------------------
+// ---- Palettes ----
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
@@ -49,7 +49,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL force_background);
 // The entries of the selected palette on a palette display, else 0.
 UINT RealizePalette(HDC dc);
 
-// ---- Device contexts ----------------------------------------------------------------------------
+// ---- Device contexts ----
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
@@ -71,7 +71,7 @@ BOOL DeleteDC(HDC dc);
 // bits per pixel, 20 colours, RC_PALETTE and 256 palette entries of which 20 are reserved.
 int GetDeviceCaps(HDC dc, int index);
 
-// ---- Objects ------------------------------------------------------------------------------------
+// ---- Objects ----
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
@@ -110,7 +110,7 @@ typedef struct tagBITMAP
 // written, 0 on failure.
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 
-// ---- Text and drawing ---------------------------------------------------------------------------
+// ---- Text and drawing ----
 #define TRANSPARENT 1
 #define OPAQUE 2
 #define ETO_OPAQUE 0x0002
@@ -127,7 +127,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
 // Every character of the headless font is 6 pixels wide and 13 pixels high.
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 
-// ---- Bitmap resources ---------------------------------------------------------------------------
+// ---- Bitmap resources ----
 #define BI_RGB 0L
 
 typedef struct tagBITMAPINFOHEADER

@@ -33,7 +33,7 @@ struct VORTA_RESOURCE_TABLE
     extern "C" VORTA_TABLE_EXPORT const VORTA_RESOURCE_TABLE VortaModuleResources = {              \
         static_cast<DWORD>(sizeof(entries_array) / sizeof((entries_array)[0])), (entries_array)}
 
-// ---- Export table -----------------------------------------------------------------------------
+// ---- Export table ----
 // Ordinals of a module's exports: GetProcAddress(module, MAKEINTRESOURCEA(n)) looks ordinal n up in
 // the table that the module exports as VORTA_EXPORT_TABLE_NAME and then finds the export by the
 // name that the table gives (among the module's own exports).
@@ -63,7 +63,7 @@ struct VORTA_EXPORT_TABLE
         6, (id), (text), static_cast<DWORD>(sizeof(text) - sizeof(char16_t))                       \
     }
 
-// ---- Dialog templates (RT_DIALOG) -------------------------------------------------------------
+// ---- Dialog templates (RT_DIALOG) ----
 // A dialog template is one VORTA_DIALOG_TEMPLATE in the module's read-only data; its texts and its
 // control array are data of the same module, so the template is valid while the module is loaded.
 // Positions and sizes are in dialog units (see winuser.h for the conversion to pixels). The
@@ -165,7 +165,7 @@ struct VORTA_DIALOG_TEMPLATE
         5, (id), &(dialog_template), static_cast<DWORD>(sizeof(VORTA_DIALOG_TEMPLATE))             \
     }
 
-// ---- Bitmaps (RT_BITMAP) ----------------------------------------------------------------------
+// ---- Bitmaps (RT_BITMAP) ----
 // A bitmap resource is a packed device-independent bitmap, as a bitmap file holds it after its
 // 14-byte file header: a BITMAPINFOHEADER (40 bytes, little-endian; biPlanes 1; biCompression
 // BI_RGB; biBitCount 1, 4, 8, 24 or 32), the colour table (RGBQUAD entries: biClrUsed of them, or
@@ -180,7 +180,7 @@ struct VORTA_DIALOG_TEMPLATE
         2, (id), (bytes), static_cast<DWORD>(sizeof(bytes))                                        \
     }
 
-// ---- Version block ----------------------------------------------------------------------------
+// ---- Version block ----
 // GetFileVersionInfoW reads the version block from the module file without loading it: it is the
 // content of the ELF section VORTA_VERSION_SECTION. The block is self-contained (no pointers):
 //   offset 0  u32 magic 'VSVB' (0x42565356)

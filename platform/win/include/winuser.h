@@ -31,7 +31,7 @@ typedef const VORTA_DIALOG_TEMPLATE* LPCDLGTEMPLATEW;
 
 #define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
 
-// ---- Messages -----------------------------------------------------------------------------------
+// ---- Messages ----
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
@@ -60,7 +60,7 @@ typedef const VORTA_DIALOG_TEMPLATE* LPCDLGTEMPLATEW;
 #define WM_MOUSEWHEEL 0x020A
 #define WM_USER 0x0400
 
-// ---- Keyboard and mouse wheel -------------------------------------------------------------------
+// ---- Keyboard and mouse wheel ----
 // WM_KEYDOWN and WM_KEYUP carry the virtual key in wparam; lparam holds the repeat count in its
 // low word, and WM_KEYUP has bits 30 (the key was down) and 31 (released) set. WM_MOUSEWHEEL goes
 // to the window under the pointer: the high word of wparam is the signed wheel distance, a
@@ -77,7 +77,7 @@ typedef const VORTA_DIALOG_TEMPLATE* LPCDLGTEMPLATEW;
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(wparam) ((short)HIWORD(wparam))
 
-// ---- Window styles ------------------------------------------------------------------------------
+// ---- Window styles ----
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
@@ -110,7 +110,7 @@ typedef const VORTA_DIALOG_TEMPLATE* LPCDLGTEMPLATEW;
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
-// ---- Creating and destroying windows ------------------------------------------------------------
+// ---- Creating and destroying windows ----
 typedef struct tagCREATESTRUCTW
 {
     LPVOID lpCreateParams;
@@ -146,7 +146,7 @@ BOOL IsWindow(HWND window);
 // max_count - 1 characters and a terminator and returns the characters copied; 0 for no window.
 int GetClassNameW(HWND window, LPWSTR class_name, int max_count);
 
-// ---- Messages -----------------------------------------------------------------------------------
+// ---- Messages ----
 // ERROR_INVALID_WINDOW_HANDLE and 0 for a window that no longer exists.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Queues the message for the window; it is delivered only when the harness dispatches the queue
@@ -158,7 +158,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// ---- Window data --------------------------------------------------------------------------------
+// ---- Window data ----
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
 #define GWLP_HWNDPARENT (-8)
@@ -181,14 +181,14 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
-// ---- Text ---------------------------------------------------------------------------------------
+// ---- Text ----
 // Through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH. GetWindowTextW copies at most max_count - 1
 // characters and a terminator and returns the characters copied.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int max_count);
 int GetWindowTextLengthW(HWND window);
 
-// ---- Relations ----------------------------------------------------------------------------------
+// ---- Relations ----
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1
 #define GW_HWNDNEXT 2
@@ -206,7 +206,7 @@ HWND GetDlgItem(HWND dialog, int id);
 // The control id of a child window; 0 for a top-level window.
 int GetDlgCtrlID(HWND window);
 
-// ---- State --------------------------------------------------------------------------------------
+// ---- State ----
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOWNOACTIVATE 4
@@ -235,7 +235,7 @@ HWND SetActiveWindow(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 
-// ---- Geometry -----------------------------------------------------------------------------------
+// ---- Geometry ----
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
@@ -252,7 +252,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 // The client area, always at (0, 0).
 BOOL GetClientRect(HWND window, LPRECT rect);
 
-// ---- Dialogs ------------------------------------------------------------------------------------
+// ---- Dialogs ----
 // Creates a modeless dialog from the template: the dialog window (a child of `parent` when the
 // template has WS_CHILD, else a top-level window owned by the top-level window of `parent`), then
 // WM_SETFONT to the dialog when the template names a font, its controls in template order (each
@@ -298,7 +298,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// ---- Notifications ------------------------------------------------------------------------------
+// ---- Notifications ----
 typedef struct tagNMHDR
 {
     HWND hwndFrom;
@@ -317,7 +317,7 @@ typedef struct tagHELPINFO
     POINT MousePos;
 } HELPINFO, *LPHELPINFO;
 
-// ---- Owner-drawn controls -----------------------------------------------------------------------
+// ---- Owner-drawn controls ----
 #define ODT_COMBOBOX 3
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
@@ -350,7 +350,7 @@ typedef struct tagDRAWITEMSTRUCT
     ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
-// ---- Static controls ("Static") -----------------------------------------------------------------
+// ---- Static controls ("Static") ----
 // SS_BITMAP: the control's text names a bitmap resource of its instance (MAKEINTRESOURCEW(id)),
 // which it loads when it is created and deletes when it is destroyed; the control takes the
 // bitmap's size (unless SS_REALSIZECONTROL or SS_CENTERIMAGE). STM_SETIMAGE with IMAGE_BITMAP
@@ -368,7 +368,7 @@ typedef struct tagDRAWITEMSTRUCT
 #define STM_GETIMAGE 0x0173
 #define IMAGE_BITMAP 0
 
-// ---- Buttons ("Button") -------------------------------------------------------------------------
+// ---- Buttons ("Button") ----
 // Push buttons, check boxes and group boxes. BM_CLICK acts as a mouse click: nothing when the
 // button is disabled; else the button takes the focus, an automatic check box toggles, and the
 // parent receives WM_COMMAND with BN_CLICKED (a group box does nothing). BM_SETCHECK on a check box
@@ -386,7 +386,7 @@ typedef struct tagDRAWITEMSTRUCT
 #define BST_CHECKED 0x0001
 #define BN_CLICKED 0
 
-// ---- Edits ("Edit") -----------------------------------------------------------------------------
+// ---- Edits ("Edit") ----
 // Single-line edits. WM_SETTEXT replaces the text (the text limit does not apply), puts the caret
 // at the start and sends EN_UPDATE and then EN_CHANGE. Typed characters (WM_CHAR) replace the
 // selection, backspace (0x08) deletes the selection or the character before the caret; a change
@@ -407,7 +407,7 @@ typedef struct tagDRAWITEMSTRUCT
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
 
-// ---- Combo boxes ("ComboBox") -------------------------------------------------------------------
+// ---- Combo boxes ("ComboBox") ----
 // Lists of texts with item data; texts compare without regard to case (Latin, Greek and Cyrillic
 // letters). Setting the selection by message sends no notification. A drop-down list's window text
 // is the selected item's text. The window is as high as its selection field (item height + 6);
@@ -449,7 +449,7 @@ typedef struct tagDRAWITEMSTRUCT
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 
-// ---- System colours -----------------------------------------------------------------------------
+// ---- System colours ----
 #define COLOR_HIGHLIGHT 13
 #define COLOR_HIGHLIGHTTEXT 14
 #define COLOR_WINDOW 5
@@ -460,7 +460,7 @@ typedef struct tagDRAWITEMSTRUCT
 // grey text 0x6D6D6D, highlight 0xD77800 (as 0x00BBGGRR), highlight text white; others black.
 DWORD GetSysColor(int index);
 
-// ---- Device contexts of windows -----------------------------------------------------------------
+// ---- Device contexts of windows ----
 // A device context that draws nothing and records what is drawn (win_test.h); null is the screen.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
@@ -478,7 +478,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 // text's extent. Returns the text's height.
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 
-// ---- Bitmaps ------------------------------------------------------------------------------------
+// ---- Bitmaps ----
 // A bitmap resource (RT_BITMAP) of the module, in the packed form of winres.h; only integer names.
 // A damaged bitmap fails with ERROR_INVALID_DATA.
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);

@@ -280,7 +280,7 @@ bool bitmap_size(HBITMAP bitmap, LONG* width, LONG* height)
 
 } // namespace vorta_win::detail
 
-// ---- Colours ------------------------------------------------------------------------------------
+// ---- Colours ----
 
 DWORD GetSysColor(int index)
 {
@@ -299,7 +299,7 @@ DWORD GetSysColor(int index)
     }
 }
 
-// ---- Palettes -----------------------------------------------------------------------------------
+// ---- Palettes ----
 
 HPALETTE CreatePalette(const LOGPALETTE* palette)
 {
@@ -388,7 +388,7 @@ UINT RealizePalette(HDC dc)
     return realized;
 }
 
-// ---- Device contexts ----------------------------------------------------------------------------
+// ---- Device contexts ----
 
 HDC GetDC(HWND window)
 {
@@ -466,7 +466,7 @@ int GetDeviceCaps(HDC dc, int index)
     }
 }
 
-// ---- Objects ------------------------------------------------------------------------------------
+// ---- Objects ----
 
 HGDIOBJ GetStockObject(int index)
 {
@@ -593,7 +593,7 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer)
     return 0;
 }
 
-// ---- Text and drawing ---------------------------------------------------------------------------
+// ---- Text and drawing ----
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
@@ -717,7 +717,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
     return height;
 }
 
-// ---- Bitmap resources ---------------------------------------------------------------------------
+// ---- Bitmap resources ----
 
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name)
 {

@@ -24,7 +24,7 @@ template <typename T> T fail(DWORD code, T result)
     return result;
 }
 
-// ---- Text ---------------------------------------------------------------------------------------
+// ---- Text ----
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf16_to_utf8(const char16_t* text, size_t length);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
@@ -40,7 +40,7 @@ std::string executable_folder();
 // The host executable's path (/proc/self/exe); empty when it cannot be read.
 std::string executable_path();
 
-// ---- Modules ------------------------------------------------------------------------------------
+// ---- Modules ----
 // An export of `module` (null: the host executable) that the module itself defines; a symbol that
 // the lookup finds in one of the module's dependencies does not count. Null when there is none or
 // when `module` is not a loaded module.

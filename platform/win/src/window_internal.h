@@ -10,7 +10,7 @@
 
 namespace vorta_win::detail {
 
-// ---- Fixed metrics of the headless display ------------------------------------------------------
+// ---- Fixed metrics of the headless display ----
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 // The classic 8-point dialog font: dialog base units and the size of every character.
@@ -31,7 +31,7 @@ int caption_height(DWORD style);
 // a * b / c rounded to the nearest integer, halves away from zero (dialog units to pixels).
 int mul_div(int a, int b, int c);
 
-// ---- Per-window data of the built-in classes ----------------------------------------------------
+// ---- Per-window data of the built-in classes ----
 // Owned by the window and released after its WM_NCDESTROY; a procedure that runs while its window
 // is destroyed keeps the data alive through its own reference. The data belongs to the thread that
 // sends the window its messages, as a window does on Windows, and takes no lock.
@@ -96,7 +96,7 @@ bool is_class(HWND window, const char16_t* class_name);
 // enabled.
 bool user_can_reach(HWND window);
 
-// ---- Notifications to the parent ---------------------------------------------------------------
+// ---- Notifications to the parent ----
 // WM_COMMAND with the control's id and the code.
 LRESULT send_command(HWND control, WORD code);
 // WM_NOTIFY with the control's id; the header's sender fields are filled in.
@@ -107,7 +107,7 @@ LRESULT send_notify(HWND control, NMHDR* header);
 // compare texts.
 char16_t fold_case(char16_t c);
 
-// ---- GDI ----------------------------------------------------------------------------------------
+// ---- GDI ----
 // A font object for a dialog template's font.
 HFONT create_font(const std::u16string& face, int point_size);
 // Whether the handle names a live bitmap; its size.

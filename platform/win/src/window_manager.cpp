@@ -442,7 +442,7 @@ char16_t fold_case(char16_t c)
 
 } // namespace vorta_win::detail
 
-// ---- Creating and destroying --------------------------------------------------------------------
+// ---- Creating and destroying ----
 
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,

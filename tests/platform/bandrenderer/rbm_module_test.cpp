@@ -167,7 +167,7 @@ TEST_F(BandRendererTest, BorderlessRecordIsAccepted)
     EXPECT_EQ(stream.copies[0].job->borderless_extension, 42);
 }
 
-// ---- Wrong record fields -------------------------------------------------------------------
+// ---- Wrong record fields ----
 
 struct RecordCase
 {
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordViolationTest, testing::ValuesIn(kRecord
                              return std::string(info.param.name);
                          });
 
-// ---- Wrong bands ---------------------------------------------------------------------------
+// ---- Wrong bands ----
 
 struct BandCase
 {
@@ -579,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandViolationTest, testing::ValuesIn(kBandCases)
                              return std::string(info.param.name);
                          });
 
-// ---- Handles and call order ----------------------------------------------------------------
+// ---- Handles and call order ----
 
 // A job driven by hand, with its report file.
 class ManualJobTest : public BandRendererTest
@@ -777,7 +777,7 @@ TEST_F(BandRendererTest, CallbackResultOtherThanOneIsCounted)
     EXPECT_TRUE(contains(run.report[0], "write callback returned 0, not 1")) << run.report[0];
 }
 
-// ---- Chunk sizes ---------------------------------------------------------------------------
+// ---- Chunk sizes ----
 
 TEST_F(BandRendererTest, ChunkSizeDoesNotChangeTheStream)
 {
@@ -808,7 +808,7 @@ TEST_F(BandRendererTest, ChunkSizeDoesNotChangeTheStream)
     EXPECT_EQ(image->rgb, picture.rgb());
 }
 
-// ---- Scripted failures ---------------------------------------------------------------------
+// ---- Scripted failures ----
 
 struct FailureCase
 {
@@ -894,7 +894,7 @@ TEST_F(ManualJobTest, HandleOfAFailedJobIsDead)
     EXPECT_TRUE(contains(lines[2], "stray call=DestroyJob result=-5")) << lines[2];
 }
 
-// ---- Settings ------------------------------------------------------------------------------
+// ---- Settings ----
 
 TEST_F(BandRendererTest, WrongSettingsAreCountedAndIgnored)
 {
@@ -953,7 +953,7 @@ TEST_F(BandRendererTest, MissingScriptFileGivesTheDefaults)
     EXPECT_EQ(sink().calls, 2u);
 }
 
-// ---- Band encodings ------------------------------------------------------------------------
+// ---- Band encodings ----
 
 struct PictureCase
 {
@@ -1032,7 +1032,7 @@ TEST_F(BandRendererTest, DropModeWritesNoBands)
     EXPECT_EQ(stream.copies[0].job_end->rows, 7u);
 }
 
-// ---- Copies --------------------------------------------------------------------------------
+// ---- Copies ----
 
 TEST_F(BandRendererTest, ReplayedCopiesAreRecognised)
 {
@@ -1088,7 +1088,7 @@ TEST_F(BandRendererTest, CancelledReplayShowsMissingRows)
         ASSERT_EQ(std::memcmp(&image->rgb[i], rbm_stream::kMissingRgb, 3), 0) << i;
 }
 
-// ---- The module without TerminatePage -----------------------------------------------------
+// ---- The module without TerminatePage ----
 
 TEST(BandRendererVariantTest, MissingEntryModuleLacksTerminatePage)
 {

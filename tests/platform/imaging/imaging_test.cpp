@@ -368,7 +368,7 @@ TEST_P(ImageGridTest, RowProviderDeliversRegionsFromTheTop)
 INSTANTIATE_TEST_SUITE_P(KindsAndOddSizes, ImageGridTest, testing::ValuesIn(allKindsAndSizes()),
                          caseName);
 
-// ---- One-bit rows in detail ---------------------------------------------------------------------
+// ---- One-bit rows in detail ----
 
 TEST(OneBitRowTest, NegativeFirstColumnShiftsTheSourceBits)
 {
@@ -743,7 +743,7 @@ TEST(ImageTest, ImpossibleImagesFailCleanly)
     }
 }
 
-// ---- Memory -------------------------------------------------------------------------------------
+// ---- Memory ----
 
 // Resident memory of this process in bytes.
 uint64_t residentBytes()

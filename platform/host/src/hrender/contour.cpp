@@ -3,7 +3,7 @@
 
 #include "hrender.h"
 
-// ---- Clip regions -------------------------------------------------------------------------------
+// ---- Clip regions ----
 
 // The edges of the contours (of three points or more) by height: the span of heights of all points
 // cut into bands of equal height, each band listing the edges whose height range meets it. Only an

@@ -4,7 +4,7 @@
 
 #include "hrender.h"
 
-// ---- Option table -------------------------------------------------------------------------------
+// ---- Option table ----
 
 void HT_Option_Table::set_option(const std::u16string& name, int32_t value)
 {
@@ -28,7 +28,7 @@ bool HT_Option_Table::get_option(const std::u16string& name, int32_t& value) con
     return false;
 }
 
-// ---- Device -------------------------------------------------------------------------------------
+// ---- Device ----
 
 HT_Device_Data::HT_Device_Data() = default;
 HT_Device_Data::~HT_Device_Data() = default;
@@ -50,7 +50,7 @@ const HT_Renderer_Options& HT_Device_Data::get_renderer_options() const
 
 void HT_Device_Data::optimize_current_options() {}
 
-// ---- Renderer -----------------------------------------------------------------------------------
+// ---- Renderer ----
 
 namespace {
 
