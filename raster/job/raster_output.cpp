@@ -14,10 +14,10 @@
 #include <string>
 #include <utility>
 
-#include "band_renderer_interface.h"
 #include "host_error.h"
 #include "mfcdll1.h"
 #include "raster.h"
+#include "raster_band_renderer.h"
 #include "raster_row_reader.h"
 #include "raster_spool.h"
 

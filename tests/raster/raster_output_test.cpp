@@ -17,9 +17,9 @@
 
 #include <functional>
 
-#include "band_renderer_interface.h"
 #include "mfcdll1.h"
 #include "output_test_support.h"
+#include "raster_band_renderer.h"
 
 using namespace output_test;
 
