@@ -134,18 +134,20 @@ TEST_F(StatusDialogTest, ProgressFollowsTheRowsAndCopiesOfAJob)
             for (int row = 0; row < c.rows_done; ++row)
                 progress.row_done();
             EXPECT_EQ(bar_position(status.rows_bar), c.rows_done);
-            if (c.copies_position < 0)
+            if (c.copies_position < 0) {
                 EXPECT_EQ(status.copies_bar, nullptr);
-            else
+            } else {
                 EXPECT_EQ(bar_position(status.copies_bar), c.copies_position);
+            }
 
             // A replayed copy counts its segments on the rows bar from 0; the copies bar keeps
             // its place.
             progress.copy_started(5);
             EXPECT_EQ(vorta_win::progress_state(status.rows_bar)->high, 5);
             EXPECT_EQ(bar_position(status.rows_bar), 0);
-            if (c.copies_position >= 0)
+            if (c.copies_position >= 0) {
                 EXPECT_EQ(bar_position(status.copies_bar), c.copies_position);
+            }
             EXPECT_FALSE(vorta_win::dialog_state(dialog)->ended);
         }
         // Gone with the job: ended with 0 and hidden, until the next job opens its own.
