@@ -2,10 +2,10 @@
 #
 # A build key names one build for one host interface version: 9, 10a (first build of 10), 10b
 # (second build of 10), 11a, 11b, 12, 13a, 13b, 14 and 15. The driver sources are compiled once per
-# key with VORTA_HOST_INTERFACE and VORTA_HOST_BUILD set; raster/build_variant.h turns the two macros
-# into the compile-time description that every variant difference reads. Languages differ only in
-# data (texts, media names, model file, resources), so a deliverable is the objects of its key plus
-# the objects of its language, linked into a module of its own name.
+# key with VORTA_HOST_INTERFACE and VORTA_HOST_BUILD set; raster/common/build_variant.h turns the
+# two macros into the compile-time description that every variant difference reads. Languages differ
+# only in data (texts, media names, model file, resources), so a deliverable is the objects of its
+# key plus the objects of its language, linked into a module of its own name.
 #
 # Everything a host of one key needs is staged under stage/<key>/ the way a host installs it:
 #   stage/<key>/                 host executable (harness, test programs) and host libraries
@@ -239,7 +239,7 @@ const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
     # Object libraries pass their objects only to the targets that link them directly.
     target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
                           vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster/common)
     vorta_key_definitions(${name} PRIVATE ${key})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"
         LIBRARY_OUTPUT_DIRECTORY ${_modules}

@@ -17,9 +17,10 @@
 
 #include <functional>
 
-#include "band_renderer_interface.h"
 #include "mfcdll1.h"
 #include "output_test_support.h"
+#include "raster_band_renderer.h"
+#include "raster_status_dialog.h"
 
 using namespace output_test;
 

@@ -5,13 +5,14 @@
 //  3. an exception the callback keeps is raised (or dropped, its host error deleted) afterwards;
 //  4. the copy spool is created fresh, never through a link, and fails rather than lose bytes;
 //  5. the copy-spool path lies in the folder of the plot-to-file name;
-//  6. the status dialog's template follows the output and the current device.
+//  6. none of it makes a window: writing and spooling are file and byte bookkeeping, and the status
+//     dialog is the picture end's (raster_status_dialog_test.cpp).
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "mfcdll1.h"
 #include "output_test_support.h"
+#include "win_test.h"
 
 using namespace output_test;
 
@@ -33,6 +34,7 @@ TEST_F(RasterSpoolTest, CallbackWritesToTheCurrentDeviceAndTheSpool)
     ASSERT_TRUE(device);
     start_picture(*device, 2);
     ASSERT_TRUE(device->plotter_io()->open_stream());
+    const std::vector<HWND> windows = vorta_win::top_level_windows();
     Raster_Copy_Spool& spool = raster_copy_spool();
     ASSERT_TRUE(spool.start(vorta_test::wide(spool_file().string()), 4));
 
@@ -60,6 +62,8 @@ TEST_F(RasterSpoolTest, CallbackWritesToTheCurrentDeviceAndTheSpool)
     EXPECT_EQ(std::string(sent.begin(), sent.end()), "abcdefghi");
     const std::vector<uint8_t> spooled = read_file(spool_file());
     EXPECT_EQ(std::string(spooled.begin(), spooled.end()), "abcdefghij");
+    // Writing and spooling opened no window.
+    EXPECT_EQ(vorta_win::top_level_windows(), windows);
 }
 
 TEST_F(RasterSpoolTest, ShortWriteIsReportedOnceAndLatches)
@@ -70,6 +74,7 @@ TEST_F(RasterSpoolTest, ShortWriteIsReportedOnceAndLatches)
     ASSERT_TRUE(device->plotter_io()->open_stream());
     device->plotter_io()->limit_writes(4);
     HT_Plotter_IO* host = shoebox_output_object();
+    const std::vector<HWND> windows = vorta_win::top_level_windows();
 
     EXPECT_EQ(device->write_plot_data("abc", 3), 0);
     EXPECT_FALSE(device->write_failed());
@@ -83,6 +88,8 @@ TEST_F(RasterSpoolTest, ShortWriteIsReportedOnceAndLatches)
     EXPECT_EQ(host->short_write_reports(), 1);
     EXPECT_EQ(device->plotter_io()->bytes_written(), 4);
     device->plotter_io()->close_stream();
+    // A short write is reported to the output object, never in a window of the driver's own.
+    EXPECT_EQ(vorta_win::top_level_windows(), windows);
 
     // The next picture starts without the latch.
     start_picture(*device);
@@ -196,72 +203,6 @@ TEST(CopySpoolPathTest, InTheFolderOfThePlotToFileName)
         EXPECT_EQ(Raster_Copy_Spool::path_for(c.name), c.path);
         EXPECT_EQ(Raster_Copy_Spool::names_a_file(c.name), c.names_a_file);
     }
-}
-
-TEST(StatusTemplateTest, ByOutputAndCurrentDevice)
-{
-    EXPECT_EQ(raster_status_template(false, true), 112);
-    EXPECT_EQ(raster_status_template(true, true), 116);
-    EXPECT_EQ(raster_status_template(false, false), 117);
-    EXPECT_EQ(raster_status_template(true, false), 117);
-}
-
-class StatusDialogTest : public raster_test::Raster_Test
-{
-};
-
-TEST_F(StatusDialogTest, RangesBeyond16Bits)
-{
-    open_status_dialog(CMfcdll1App::get_resource_module(), IDD_SPOOL_STATUS, 70000, 3);
-    Raster_Status_Dialog& status = raster_status_dialog();
-    ASSERT_TRUE(IsWindow(status.dialog));
-    EXPECT_TRUE(IsWindowVisible(status.dialog));
-    EXPECT_EQ(status.copies_range, 100);
-    EXPECT_FLOAT_EQ(status.copies_step, 2100.0f);
-    std::optional<vorta_win::ProgressState> rows = vorta_win::progress_state(status.rows_bar);
-    std::optional<vorta_win::ProgressState> copies = vorta_win::progress_state(status.copies_bar);
-    ASSERT_TRUE(rows && copies);
-    EXPECT_EQ(rows->high, 70000);
-    EXPECT_EQ(rows->position, 0);
-    // The copies bar stepped once when the dialog opened.
-    EXPECT_EQ(copies->high, 100);
-    EXPECT_EQ(copies->position, 1);
-
-    // Every copies step rows, the copies bar moves on.
-    for (int row = 0; row < 2100; ++row)
-        step_status_dialog(3);
-    EXPECT_EQ(vorta_win::progress_state(status.rows_bar)->position, 2100);
-    EXPECT_EQ(vorta_win::progress_state(status.copies_bar)->position, 2);
-
-    restart_status_rows(123456);
-    rows = vorta_win::progress_state(status.rows_bar);
-    EXPECT_EQ(rows->high, 123456);
-    EXPECT_EQ(rows->position, 0);
-    EXPECT_EQ(status.counter, 0);
-
-    end_status_dialog();
-    EXPECT_TRUE(vorta_win::dialog_state(status.dialog)->ended);
-    EXPECT_FALSE(IsWindowVisible(status.dialog));
-
-    // The next job's dialog takes its place.
-    const HWND previous = status.dialog;
-    open_status_dialog(CMfcdll1App::get_resource_module(), IDD_SPOOL_STATUS_SPOOL_ONLY, 5, 1);
-    EXPECT_FALSE(IsWindow(previous));
-    EXPECT_TRUE(IsWindow(status.dialog));
-    EXPECT_EQ(status.copies_bar, nullptr);
-    end_status_dialog();
-}
-
-TEST_F(StatusDialogTest, WithoutTheTemplateTheJobGoesOn)
-{
-    // A resource module without such a template.
-    open_status_dialog(CMfcdll1App::get_resource_module(), 999, 10, 2);
-    Raster_Status_Dialog& status = raster_status_dialog();
-    EXPECT_EQ(status.dialog, nullptr);
-    step_status_dialog(2);
-    restart_status_rows(3);
-    end_status_dialog();
-    EXPECT_EQ(status.rows_bar, nullptr);
 }
 
 } // namespace

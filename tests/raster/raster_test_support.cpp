@@ -1,6 +1,6 @@
 #include "raster_test_support.h"
 
-#include "rasterfactory.h"
+#include "raster_factory.h"
 
 namespace raster_test {
 

@@ -211,7 +211,7 @@ def media_sizes(lang):
     return sizes
 
 
-# The paper forms in the order of Language_Data::media_forms in raster/language.h.
+# The paper forms in the order of Language_Data::media_forms in raster/common/language.h.
 FORM_KEYS = ["roll_portrait", "roll_landscape", "save", "borderless_portrait",
              "borderless_landscape", "manual"]
 # The last row of every media list of the driver, the same in every language.

@@ -28,7 +28,7 @@
 #include "png_writer.h"
 #include "test_chart.h"
 #include "raster.h"
-#include "rasterfactory.h"
+#include "raster_factory.h"
 #include "win_test.h"
 
 namespace fs = std::filesystem;

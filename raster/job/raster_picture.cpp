@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "band_renderer_interface.h"
 #include "host_error.h"
 #include "language.h"
 #include "raster.h"
+#include "raster_band_renderer.h"
 #include "raster_job.h"
 
 namespace {

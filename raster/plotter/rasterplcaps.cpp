@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "host_error.h"
-#include "rasterfactory.h"
+#include "raster_factory.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "band_renderer_interface.h"
 #include "picture_test_support.h"
+#include "raster_band_renderer.h"
 
 using namespace picture_test;
 

@@ -1,5 +1,6 @@
-// Where the band renderer's printer data go, and what the user sees meanwhile: the write callback,
-// the copy-spool file from which copies 2 to n are replayed, and the spool-status dialog.
+// Where the band renderer's printer data go: the write callback and the copy-spool file from which
+// copies 2 to n are replayed. File and byte bookkeeping only: what the user sees meanwhile is the
+// status dialog's (raster_status_dialog.h), which the picture's end keeps up to date.
 //
 // The renderer hands every byte to raster_plotter_write_band_data, inside the entry point that made
 // it. The callback sends the bytes to the plotter output stream of the current device and, while a
@@ -22,20 +23,6 @@
 
 // The file name of the copy spool, in the folder of the plot-to-file name (else the current one).
 inline constexpr const char16_t* kCopySpoolFileName = u"vorta.cpy";
-
-// The spool-status dialogs of the resource module and their controls.
-enum Raster_Status_Resource : int
-{
-    IDD_SPOOL_STATUS = 112,            // output to the plotter
-    IDD_SPOOL_STATUS_TO_FILE = 116,    // output to a named file
-    IDD_SPOOL_STATUS_SPOOL_ONLY = 117, // no current device: the data reach the spool file only
-    IDC_STATUS_COPIES_LABEL = 1041,    // "Number of Copies"
-    IDC_STATUS_PAGE_LABEL = 1042,      // "Current Page"
-    IDB_STATUS_PRINTER = 138,          // bottom left of every status dialog
-    IDB_STATUS_TO_PLOTTER = 139,       // right of 112
-    IDB_STATUS_TO_FILE = 140,          // right of 116
-    IDB_STATUS_SPOOL_ONLY = 141,       // right of 117
-};
 
 // ---- Write callback ----
 
@@ -114,39 +101,3 @@ private:
 };
 
 Raster_Copy_Spool& raster_copy_spool();
-
-// ---- Spool-status dialog ----
-
-struct Raster_Status_Dialog
-{
-    HWND dialog = nullptr;
-    HWND rows_bar = nullptr;
-    HWND copies_bar = nullptr; // only with two or more copies
-    int32_t rows_range = 0;    // the band-image height of the job
-    int32_t copies_range = 0;  // 100 with two or more copies, else 0
-    float copies_step = 0;     // rows per step of the copies bar: height x copies / 100
-    int32_t counter = 0;       // rows since the copies bar last moved
-    int template_id = 0;       // of the dialog last opened
-};
-
-Raster_Status_Dialog& raster_status_dialog();
-
-// The template for a job: 116 when the plot goes to a named file, 112 otherwise, and 117 whenever
-// no current device is set.
-int raster_status_template(bool names_a_file, bool current_device_set);
-
-// Opens the status dialog of a job from the resource module, owned by the active window: rows
-// range `rows` and, with two or more copies, the copies bar and the title with the copy count;
-// with one copy the only bar is labelled "Current Page". A dialog left from an earlier job is
-// destroyed first. Without the template the job goes on without a dialog.
-void open_status_dialog(HINSTANCE resources, int template_id, int32_t rows, int32_t copy_count);
-// One row (or one replayed segment) done: the rows bar steps, and the copies bar every copies step.
-void step_status_dialog(int32_t copy_count);
-// A replayed copy starts: the rows bar counts `segments` steps from 0.
-void restart_status_rows(int32_t segments);
-// Ends the dialog (EndDialog with 0). The ended dialog stays hidden until the next job opens its
-// own, or the driver unloads.
-void end_status_dialog();
-
-// The dialog procedure of the status dialogs: makes the progress bars at WM_INITDIALOG.
-INT_PTR spool_status_dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

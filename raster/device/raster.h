@@ -91,6 +91,7 @@ struct Raster_Print_Settings
 };
 
 class Raster_Copy_Spool;
+class Raster_Status_Progress;
 
 class RASTER_Driver final : public HT_Plotter_Device_Data
 {
@@ -274,7 +275,7 @@ private:
     // process-wide texts and paths as they stand.
     Job_Inputs job_inputs() const;
     // The steps of a picture's end.
-    void replay_copies(Raster_Copy_Spool& spool);
+    void replay_copies(Raster_Copy_Spool& spool, Raster_Status_Progress& status);
     // Output that will not reach the printer whole (a short write, copies that cannot be
     // replayed): reported once per picture to the cancel-query output object, and latched. False
     // when it was reported already.

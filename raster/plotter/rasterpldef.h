@@ -5,7 +5,7 @@
 #include "build_variant.h"
 #include "hdi_export.h"
 #include "plotcfg.h"
-#include "rasterfactory.h"
+#include "raster_factory.h"
 
 class HT_RASTER_Plotter_Definition : public HT_Std_Plotter_Definition, public HT_Object
 {

@@ -1,5 +1,5 @@
-// The band renderer's module, entry points and result texts. See band_renderer_interface.h.
-#include "band_renderer_interface.h"
+// The band renderer's module, entry points and result texts. See raster_band_renderer.h.
+#include "raster_band_renderer.h"
 
 #include "host_error.h"
 #include "language.h"

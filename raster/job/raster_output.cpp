@@ -6,20 +6,21 @@
 // copy spool, and at the end the stream closed and the band image released.
 //
 // Everything the picture's end opens has an owner in this frame, so that it is closed on every
-// path, also when a host error passes: the renderer module, the row reader and the row buffer by
-// their owners, the copy spool, the status dialog and the stream by the guards below.
+// path, also when a host error passes: the renderer module, the row reader, the row buffer and the
+// status dialog by their owners, the copy spool and the stream by the guards below.
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "band_renderer_interface.h"
 #include "host_error.h"
 #include "mfcdll1.h"
 #include "raster.h"
+#include "raster_band_renderer.h"
 #include "raster_row_reader.h"
 #include "raster_spool.h"
+#include "raster_status_dialog.h"
 
 namespace {
 
@@ -190,10 +191,10 @@ void RASTER_Driver::end_picture()
     fill_page_block(records.page_block);
     check(entry.init_page(job, records.page_block.data()));
 
-    open_status_dialog(CMfcdll1App::get_resource_module(),
-                       raster_status_template(to_named_file, current_device() != nullptr),
-                       job_height, m_copy_count);
-    const Scope_Exit end_status([] { end_status_dialog(); });
+    Raster_Status_Progress status(
+        CMfcdll1App::get_resource_module(),
+        raster_status_template(to_named_file, current_device() != nullptr), job_height,
+        m_copy_count);
     spool.advance_band_index();
 
     // One BandOut: `band_rows` rows (2, or 1 for a last odd row) from `top` on.
@@ -209,7 +210,7 @@ void RASTER_Driver::end_picture()
     bool row_pending = false; // the first row of a pair waits in the row buffer
     bool ran_to_end = true;
     for (int32_t y = 0; y < rows; ++y) {
-        step_status_dialog(m_copy_count);
+        status.row_done();
         if (is_plot_cancelled()) {
             // The pending row is not sent; the job still ends normally, with one copy.
             m_copy_count = 1;
@@ -246,11 +247,11 @@ void RASTER_Driver::end_picture()
     reader.reset();
 
     if (m_copy_count >= 2)
-        replay_copies(spool);
+        replay_copies(spool, status);
     close_stream();
 }
 
-void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool)
+void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool, Raster_Status_Progress& status)
 {
     // NOTE: the copies are read back through the handle they were written with, so no other file
     // can take the spool's place between the job and its copies. A spool that does not hold the
@@ -297,7 +298,7 @@ void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool)
             report_short_output();
             return;
         }
-        restart_status_rows(static_cast<int32_t>(last));
+        status.copy_started(static_cast<int32_t>(last));
         for (uint32_t j = 0; j <= last; ++j) {
             if (is_plot_cancelled()) {
                 // The partial copy ends with the last segment, so the printer receives the end of
@@ -306,7 +307,7 @@ void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool)
                     report_short_output();
                 return;
             }
-            step_status_dialog(m_copy_count);
+            status.row_done();
             if (!replay_segment(counts[j])) {
                 report_short_output();
                 return;

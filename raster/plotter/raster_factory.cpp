@@ -1,5 +1,5 @@
 // The class factory and the model-file capabilities loader.
-#include "rasterfactory.h"
+#include "raster_factory.h"
 
 #include "rasterpldef.h"
 
