@@ -680,6 +680,29 @@ TEST_P(GoldenRecordsTest, RecordsAreTheDocumentedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Configurations, GoldenRecordsTest, testing::ValuesIn(kGoldens));
 
+// The comparison the golden records rest on must fail where a record differs: a field's value, a
+// byte no field names, a field outside the record.
+TEST(RecordFieldsTest, ComparisonFailsWhereTheRecordDiffers)
+{
+    const Fields fields = {byte_image::u16_field("version", 0x00, 3),
+                           byte_image::i32_field("value", 0x04, -2),
+                           byte_image::pointer_field("link", 0x08, byte_image::kAnyAddress)};
+    std::array<std::uint8_t, 16> record{0x03, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
+                                        0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    EXPECT_TRUE(matches_fields(record, fields));
+
+    record[0x04] = 0xFD;
+    EXPECT_FALSE(matches_fields(record, fields));
+    record[0x04] = 0xFE;
+    record[0x02] = 1; // between two fields
+    EXPECT_FALSE(matches_fields(record, fields));
+    record[0x02] = 0;
+    EXPECT_FALSE(matches_fields(record, {byte_image::u64_field("past the end", 0x0C, 0)}));
+    EXPECT_FALSE(matches_fields(record, {byte_image::zero_field("zeros", 0x08, 8)}));
+    EXPECT_TRUE(matches_fields(std::array<std::uint8_t, 40>{},
+                               {byte_image::zero_field("zeros", 0x00, 40)}));
+}
+
 // ---- Single rules -------------------------------------------------------------------------------
 
 TEST(JobBlockTest, WritersAloneLeaveTheLinksNull)
