@@ -7,9 +7,7 @@
 // 1041 ("Number of Copies") and 1042 ("Current Page") above the places where the driver puts its
 // progress bars (15, 25) and (15, 75) pixels; the driver makes the bars itself.
 //
-// Use, in a language's strings.cpp (inside its unnamed namespace):
-//   VORTA_SPOOL_STATUS_DIALOGS(u"Print Spool Status", u"Number of Copies", u"Current Page");
-//   const VORTA_RESOURCE kResources[] = {..., VORTA_SPOOL_STATUS_RESOURCES};
+// A language's strings.cpp makes them from its texts through resource_module_texts.h.
 #pragma once
 
 #include <array>

@@ -26,14 +26,42 @@ TEST(DefaultSettingsTableTest, RowsFollowTheBlockRules)
 TEST(DefaultSettingsTableTest, PaperTypeSpecificValues)
 {
     // A few rows spelled out, so a slip in the shared rules above cannot hide one in the table.
-    EXPECT_EQ(reference_record(default_settings_table[5]),
-              reference_record({1, 1, 0, 0, 0, 0, 2, 0, 0}));
-    EXPECT_EQ(reference_record(default_settings_table[27]),
-              reference_record({1, 1, 0, 0, 0, 0, 1, 0, 40}));
-    EXPECT_EQ(reference_record(default_settings_table[31]),
-              reference_record({1, 0, 0, 0, 0, 0, 3, 0, 0}));
-    EXPECT_EQ(reference_record(default_settings_table[67]),
-              reference_record({1, 1, 0, 0, 0, 0, 1, 0, 40}));
+    EXPECT_EQ(reference_record(default_settings_table[5]), reference_record({.gamma = 1,
+                                                                             .bothway = 1,
+                                                                             .inkdensity = 0,
+                                                                             .feedoffset = 0,
+                                                                             .vacuum = 0,
+                                                                             .rolltension = 0,
+                                                                             .paperthick = 2,
+                                                                             .gap = 0,
+                                                                             .pagedrying = 0}));
+    EXPECT_EQ(reference_record(default_settings_table[27]), reference_record({.gamma = 1,
+                                                                              .bothway = 1,
+                                                                              .inkdensity = 0,
+                                                                              .feedoffset = 0,
+                                                                              .vacuum = 0,
+                                                                              .rolltension = 0,
+                                                                              .paperthick = 1,
+                                                                              .gap = 0,
+                                                                              .pagedrying = 40}));
+    EXPECT_EQ(reference_record(default_settings_table[31]), reference_record({.gamma = 1,
+                                                                              .bothway = 0,
+                                                                              .inkdensity = 0,
+                                                                              .feedoffset = 0,
+                                                                              .vacuum = 0,
+                                                                              .rolltension = 0,
+                                                                              .paperthick = 3,
+                                                                              .gap = 0,
+                                                                              .pagedrying = 0}));
+    EXPECT_EQ(reference_record(default_settings_table[67]), reference_record({.gamma = 1,
+                                                                              .bothway = 1,
+                                                                              .inkdensity = 0,
+                                                                              .feedoffset = 0,
+                                                                              .vacuum = 0,
+                                                                              .rolltension = 0,
+                                                                              .paperthick = 1,
+                                                                              .gap = 0,
+                                                                              .pagedrying = 40}));
     EXPECT_EQ(reference_record(default_settings_table[12]), reference_record({}));
 }
 

@@ -44,7 +44,15 @@ inline PaperRecordValues expected_default_row(int row)
     if (t < 0) {
         return PaperRecordValues{};
     }
-    PaperRecordValues v{1, 1, 0, 0, 0, 0, 1, 0, 0};
+    PaperRecordValues v{.gamma = 1,
+                        .bothway = 1,
+                        .inkdensity = 0,
+                        .feedoffset = 0,
+                        .vacuum = 0,
+                        .rolltension = 0,
+                        .paperthick = 1,
+                        .gap = 0,
+                        .pagedrying = 0};
     if (colour_720 && t >= 8) {
         v.bothway = 0;
     }
@@ -58,6 +66,20 @@ inline PaperRecordValues expected_default_row(int row)
         v.pagedrying = 40;
     }
     return v;
+}
+
+// The nine outputs of the loader and the parser, in their order, as the values of a record.
+inline PaperRecordValues record_values(const std::int32_t (&v)[9])
+{
+    return {.gamma = v[0],
+            .bothway = v[1],
+            .inkdensity = v[2],
+            .feedoffset = v[3],
+            .vacuum = v[4],
+            .rolltension = v[5],
+            .paperthick = v[6],
+            .gap = v[7],
+            .pagedrying = v[8]};
 }
 
 // A record text written with the writer's own format strings.

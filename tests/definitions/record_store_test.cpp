@@ -92,24 +92,44 @@ TEST_F(RecordStoreTest, StoredValuesLoadBack)
     ASSERT_EQ(
         load_record_values(4, 720.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 1),
         1);
-    const std::int32_t colour[9] = {2, 0, 105, -35, 3, 1, 12, 2, 120};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(v[k], colour[k]) << k;
-    }
+    const PaperRecordValues colour{.gamma = 2,
+                                   .bothway = 0,
+                                   .inkdensity = 105,
+                                   .feedoffset = -35,
+                                   .vacuum = 3,
+                                   .rolltension = 1,
+                                   .paperthick = 12,
+                                   .gap = 2,
+                                   .pagedrying = 120};
+    EXPECT_EQ(reference_record(record_values(v)), reference_record(colour));
     ASSERT_EQ(
         load_record_values(6, 360.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 0),
         1);
-    const std::int32_t mono[9] = {INT_MIN, INT_MAX, 0, -1, 1, 0, 0, 0, 0};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(v[k], mono[k]) << k;
-    }
+    const PaperRecordValues mono{.gamma = INT_MIN,
+                                 .bothway = INT_MAX,
+                                 .inkdensity = 0,
+                                 .feedoffset = -1,
+                                 .vacuum = 1,
+                                 .rolltension = 0,
+                                 .paperthick = 0,
+                                 .gap = 0,
+                                 .pagedrying = 0};
+    EXPECT_EQ(reference_record(record_values(v)), reference_record(mono));
 }
 
 TEST_F(RecordStoreTest, StoreWritesTheNormalFormIntoItsEntry)
 {
     std::strcpy(paper_records[9], "<gap>1</gap> anything that was here before");
     ASSERT_EQ(store_record_values(4, 720.0f, 0, 2, 0, 105, -35, 3, 1, 12, 2, 120, 1), 1);
-    EXPECT_EQ(std::string(paper_records[9]), reference_record({2, 0, 105, -35, 3, 1, 12, 2, 120}));
+    EXPECT_EQ(std::string(paper_records[9]), reference_record({.gamma = 2,
+                                                               .bothway = 0,
+                                                               .inkdensity = 105,
+                                                               .feedoffset = -35,
+                                                               .vacuum = 3,
+                                                               .rolltension = 1,
+                                                               .paperthick = 12,
+                                                               .gap = 2,
+                                                               .pagedrying = 120}));
     for (int k = 0; k < kPaperRecordCount; ++k) {
         if (k != 9) {
             EXPECT_STREQ(paper_records[k], "") << k;
@@ -133,8 +153,20 @@ TEST_F(RecordStoreTest, NoEntryChangesNothing)
         {"colour paper 12", 12, 720.0f, 0, 1},
         {"monochrome paper 8", 8, 360.0f, 0, 0},
     };
+    // Every entry a record of its own, told apart by its gamma.
+    const auto entry_record = [](int k) {
+        return reference_record({.gamma = k,
+                                 .bothway = 1,
+                                 .inkdensity = 0,
+                                 .feedoffset = 0,
+                                 .vacuum = 0,
+                                 .rolltension = 0,
+                                 .paperthick = 1,
+                                 .gap = 0,
+                                 .pagedrying = 0});
+    };
     for (int k = 0; k < kPaperRecordCount; ++k) {
-        std::strcpy(paper_records[k], reference_record({k, 1, 0, 0, 0, 0, 1, 0, 0}).c_str());
+        std::strcpy(paper_records[k], entry_record(k).c_str());
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -150,8 +182,7 @@ TEST_F(RecordStoreTest, NoEntryChangesNothing)
         }
     }
     for (int k = 0; k < kPaperRecordCount; ++k) {
-        EXPECT_EQ(std::string(paper_records[k]), reference_record({k, 1, 0, 0, 0, 0, 1, 0, 0}))
-            << k;
+        EXPECT_EQ(std::string(paper_records[k]), entry_record(k)) << k;
     }
 }
 
@@ -166,10 +197,16 @@ TEST_F(RecordStoreTest, LoadReadsAnEntryInAnyForm)
     ASSERT_EQ(
         load_record_values(0, 720.0f, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 0),
         1);
-    const std::int32_t want[9] = {-2, 1, 0, 15, 4, 2, 13, 3, 40};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(v[k], want[k]) << k;
-    }
+    const PaperRecordValues want{.gamma = -2,
+                                 .bothway = 1,
+                                 .inkdensity = 0,
+                                 .feedoffset = 15,
+                                 .vacuum = 4,
+                                 .rolltension = 2,
+                                 .paperthick = 13,
+                                 .gap = 3,
+                                 .pagedrying = 40};
+    EXPECT_EQ(reference_record(record_values(v)), reference_record(want));
 }
 
 TEST_F(RecordStoreTest, NeverFilledEntryLoadsNothing)

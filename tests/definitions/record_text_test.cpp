@@ -188,10 +188,17 @@ TEST(ParseRecordValuesTest, MissingElementStopsWithEarlierValuesStored)
     record = erase_first(record, "<vacuum>4</vacuum>");
     std::int32_t v[9] = {-9, -9, -9, -9, -9, -9, -9, -9, -9};
     EXPECT_EQ(parse_record_values(record, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), 0);
-    const std::int32_t want[9] = {1, 1, 2, 3, -9, -9, -9, -9, -9};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(v[k], want[k]) << k;
-    }
+    // The four elements before the missing one are stored, the outputs after it keep their -9.
+    const PaperRecordValues want{.gamma = 1,
+                                 .bothway = 1,
+                                 .inkdensity = 2,
+                                 .feedoffset = 3,
+                                 .vacuum = -9,
+                                 .rolltension = -9,
+                                 .paperthick = -9,
+                                 .gap = -9,
+                                 .pagedrying = -9};
+    EXPECT_EQ(reference_record(record_values(v)), reference_record(want));
 }
 
 TEST(ParseRecordValuesTest, OrderIsFreeAndFirstOccurrenceCounts)
@@ -229,13 +236,28 @@ TEST(FormatRecordTest, WritesTheNormalForm)
               "<paperthick>1</paperthick><gap>0</gap><pagedrying>0</pagedrying>");
 
     EXPECT_EQ(format_record(record, sizeof record, -5, 40, 100, -250, 4, 2, 13, 3, 600), 208);
-    EXPECT_EQ(std::string(record), reference_record({-5, 40, 100, -250, 4, 2, 13, 3, 600}));
+    EXPECT_EQ(std::string(record), reference_record({.gamma = -5,
+                                                     .bothway = 40,
+                                                     .inkdensity = 100,
+                                                     .feedoffset = -250,
+                                                     .vacuum = 4,
+                                                     .rolltension = 2,
+                                                     .paperthick = 13,
+                                                     .gap = 3,
+                                                     .pagedrying = 600}));
 
     EXPECT_EQ(format_record(record, sizeof record, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
                             INT_MAX, INT_MAX, INT_MAX, INT_MAX),
               279);
-    EXPECT_EQ(std::string(record), reference_record({INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
-                                                     INT_MAX, INT_MAX, INT_MAX, INT_MAX}));
+    EXPECT_EQ(std::string(record), reference_record({.gamma = INT_MAX,
+                                                     .bothway = INT_MAX,
+                                                     .inkdensity = INT_MAX,
+                                                     .feedoffset = INT_MAX,
+                                                     .vacuum = INT_MAX,
+                                                     .rolltension = INT_MAX,
+                                                     .paperthick = INT_MAX,
+                                                     .gap = INT_MAX,
+                                                     .pagedrying = INT_MAX}));
 }
 
 TEST(FormatRecordTest, LongestRecordNeedsItsFullDestination)

@@ -1,8 +1,8 @@
 // The band renderer's job records:
 //  1. every record of a job is byte for byte the documented layout for a table of configurations
-//     (paper source kind, media, resolution, ink kind, colour mode); the expected bytes are built
-//     here field by field at the documented offsets, with the pointer fields masked and checked on
-//     their own;
+//     (paper source kind, media, resolution, ink kind, colour mode); each golden configuration and
+//     each expected record names every value by its field, and the records are compared field by
+//     field at the documented offsets (tests/support/job_record_fields.h), pointers included;
 //  2. every byte that no field names is zero, whatever the buffer held before;
 //  3. a value from the configuration outside its table or list falls back to the first row;
 //  4. texts cut to a byte limit stay valid UTF-8.
@@ -18,61 +18,25 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_image.h"
+#include "job_record_fields.h"
 #include "job_records.h"
 #include "print_table_expectations.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Expected bytes of a record, built field by field.
-class Expected
-{
-public:
-    explicit Expected(std::size_t size) : m_bytes(size, 0) {}
-
-    Expected& u16(std::size_t offset, std::uint16_t value) { return put(offset, value, 2); }
-    Expected& u32(std::size_t offset, std::uint32_t value) { return put(offset, value, 4); }
-    Expected& i32(std::size_t offset, std::int32_t value)
-    {
-        return put(offset, static_cast<std::uint32_t>(value), 4);
-    }
-    Bytes bytes() const { return m_bytes; }
-
-private:
-    Expected& put(std::size_t offset, std::uint64_t value, std::size_t width)
-    {
-        for (std::size_t i = 0; i < width; ++i) {
-            m_bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-        }
-        return *this;
-    }
-    Bytes m_bytes;
-};
-
-template <std::size_t N>
-Bytes masked(const std::array<std::uint8_t, N>& record, std::initializer_list<std::size_t> pointers)
-{
-    Bytes bytes(record.begin(), record.end());
-    for (std::size_t offset : pointers) {
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), 8, 0);
-    }
-    return bytes;
-}
+using byte_image::Fields;
+using byte_image::matches_fields;
 
 template <std::size_t N>
 std::uint64_t u64_at(const std::array<std::uint8_t, N>& record, std::size_t offset)
 {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        value |= static_cast<std::uint64_t>(record.at(offset + i)) << (8 * i);
-    }
-    return value;
+    return byte_image::get_le(record.data() + offset, 8);
 }
 
 std::uint64_t address(const void* pointer)
 {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+    return byte_image::address_of(pointer);
 }
 
 std::int32_t test_callback(std::uint64_t, const void*, std::uint32_t)
@@ -136,357 +100,542 @@ std::array<std::int32_t, 16> expected_columns(Table table, std::size_t paper, bo
     return expected_mode_row(kExpectedMatteColorPapers[10], 0, second_row, 4);
 }
 
+// The nine print settings of a golden configuration, every one given by name.
+struct Golden_Settings
+{
+    std::int32_t gamma, bidirectional, roll_tension, feed_offset, ink_density, page_drying_time,
+        paper_thickness, suction, platen_gap;
+};
+
+struct Golden_Inputs
+{
+    std::int32_t device_id, paper_source_kind, paper_source_code, media_index, resolution, ink_kind;
+    bool color_output;
+    std::int32_t matte_paper_kind, photo_paper_kind, color_correct_mode, four_color_mode;
+    Golden_Settings settings;
+    bool zero_color_code;
+    Printable_Area_Mm printable_area;
+    std::int32_t media_flag;
+};
+
 struct Golden_Geometry
 {
     bool written; // a list exists for the device identifier and kind
     bool sized;   // 360 or 720 dpi
     std::int32_t paper_width, paper_length, printable_width, printable_length;
-    std::int32_t margin, borderless_margin;
-    std::uint32_t feed_flags;
-    std::int32_t size_code;
-};
-
-struct Golden_Mode_Block
-{
-    std::int32_t ink_factor;
-    std::uint16_t feed, thickness, suction, drying, platen_gap, roll_tension;
+    std::int32_t roll_margin, borderless_margin;
+    std::uint32_t paper_feed_flags;
+    std::int32_t paper_size_code;
 };
 
 struct Golden
 {
     const char* label;
-    // Inputs.
-    std::int32_t device_id, kind, source_code, media_index, resolution, ink_kind;
-    bool color_output;
-    std::int32_t matte_kind, photo_kind, color_correct, four_color;
-    Job_Print_Settings settings;
-    bool zero_color_code;
-    Printable_Area_Mm area;
-    std::int32_t media_flag;
-    // Expected.
+    Golden_Inputs inputs;
+    // The print-mode row: its table and paper type, and whether it is the row of the resolutions
+    // other than 360 dpi.
     Table table;
     std::size_t paper;
     bool second_row;
     std::int32_t row_index;
     Golden_Geometry geometry;
-    Golden_Mode_Block mode_block;
-    std::int32_t color_value, gamma_value;
+    job_record_fields::Print_Mode_Block_Values print_mode_block;
+    job_record_fields::Page_Block_Values page_block;
 };
 
-// Settings in record order of the struct: gamma, bidirectional, roll tension, feed offset, ink
-// density, drying time, paper thickness, suction, platen gap.
+// The printable area of most configurations: 100 x 200 mm from the corner.
+constexpr Printable_Area_Mm kArea100x200{.left = 0, .right = 99, .top = 0, .bottom = 199};
+
+constexpr Golden_Settings kDefaultSettings{.gamma = 0,
+                                           .bidirectional = 0,
+                                           .roll_tension = 0,
+                                           .feed_offset = 0,
+                                           .ink_density = 0,
+                                           .page_drying_time = 0,
+                                           .paper_thickness = 1,
+                                           .suction = 0,
+                                           .platen_gap = 0};
+
+// The geometry values follow the media geometry rules (dots = millimetres / 25.4 x resolution, the
+// margins of the paper source kind); the print-mode blocks the value rules of each setting (ink
+// density factor, low 16 bits, suction by index, list values by position); the page blocks the
+// colour value of the print mode and the gamma list.
 const Golden kGoldens[] = {
-    {"roll A4 portrait, 360 dpi, matte black colour, paper 3, bidirectional",
-     0,
-     0,
-     530,
-     0,
-     360,
-     0,
-     true,
-     3,
-     0,
-     0,
-     0,
-     {1, 1, 2, -5, 10, 30, 2, 4, 3},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     3,
-     false,
-     6,
-     {true, true, 2976, 4209, 2892, 4125, 42, 0, 0x80000000u, 9},
-     {1126, 0xFFFB, 2, 34, 30, 3, 2},
-     14,
-     220},
-    {"roll A4 portrait, 720 dpi, matte black colour, paper 3",
-     0,
-     0,
-     530,
-     0,
-     720,
-     0,
-     true,
-     3,
-     0,
-     0,
-     0,
-     {0, 0, 0, 0, 0, 0, 1, 0, 0},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     3,
-     true,
-     7,
-     {true, true, 5952, 8418, 5784, 8250, 84, 0, 0x80000000u, 9},
-     {1024, 0, 1, 100, 0, 0, 0},
-     14,
-     180},
-    {"save roll A3 with media flag, 360 dpi, matte black monochrome, paper 5",
-     0,
-     1,
-     256,
-     1,
-     360,
-     0,
-     false,
-     5,
-     3,
-     1,
-     0,
-     {1, 0, 1, 20, -10, 0, 3, 1, 4},
-     false,
-     {0, 99, 0, 199},
-     1,
-     Table::matte_mono,
-     5,
-     false,
-     10,
-     {true, true, 4209, 5953, 4125, 5953, 0, 0, 0x80000821u, 8},
-     {921, 20, 3, 84, 0, 4, 1},
-     13,
-     220},
-    {"borderless A2 landscape, 720 dpi, photo black colour, bidirectional",
-     0,
-     2,
-     531,
-     0,
-     720,
-     1,
-     true,
-     7,
-     0,
-     1,
-     0,
-     {1, 1, 3, 0, 50, 5, 1, 2, 1},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::photo_color,
-     0,
-     true,
-     1,
-     {true, true, 16838, 11906, 17006, 12074, 0, 84, 0x80000411u, 256},
-     {1536, 0, 1, 66, 5, 1, 3},
-     12,
-     220},
-    {"ten-source manual feed, UserDefined 100 x 200 mm, 360 dpi, photo black monochrome, four "
-     "colours",
-     4,
-     3,
-     4,
-     15,
-     360,
-     1,
-     false,
-     0,
-     0,
-     1,
-     1,
-     {0, 0, 0, 0, 0, 0, 1, 3, 2},
-     false,
-     {10, 109, 5, 204},
-     1,
-     Table::photo_mono,
-     0,
-     false,
-     0,
-     {true, true, 1501, 3074, 1417, 2834, 42, 0, 0x80000010u, 256},
-     {1024, 0, 1, 50, 0, 2, 0},
-     4,
-     180},
-    {"roll ANSI_E landscape on device 2 at 600 dpi, matte black colour, paper 0",
-     2,
-     0,
-     533,
-     16,
-     600,
-     0,
-     true,
-     0,
-     0,
-     1,
-     0,
-     {0, 0, 0, 0, 0, 0, 1, 0, 0},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     0,
-     true,
-     1,
-     {true, false, 0, 0, 0, 0, 0, 0, 0x80000000u, 256},
-     {1024, 0, 1, 100, 0, 0, 0},
-     12,
-     180},
-    {"greys picture, device 1 roll UserDefined, 360 dpi, matte black colour, paper 8",
-     1,
-     0,
-     530,
-     26,
-     360,
-     0,
-     true,
-     8,
-     0,
-     0,
-     0,
-     {0, 0, 0, 0, 0, 0, 1, 0, 0},
-     true,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     8,
-     false,
-     16,
-     {true, true, 1501, 2918, 1417, 2834, 42, 0, 0x80000000u, 256},
-     {1024, 0, 1, 100, 0, 0, 0},
-     0,
-     180},
-    {"device 7: no page geometry",
-     7,
-     0,
-     530,
-     0,
-     360,
-     0,
-     true,
-     2,
-     0,
-     0,
-     0,
-     {0, 0, 0, 0, 0, 0, 1, 0, 0},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     2,
-     false,
-     4,
-     {false, false, 0, 0, 0, 0, 0, 0, 0, 0},
-     {1024, 0, 1, 100, 0, 0, 0},
-     0,
-     180},
-    {"configuration outside every table: first rows and the UserDefined row",
-     3,
-     0,
-     533,
-     99,
-     720,
-     0,
-     true,
-     40,
-     0,
-     5,
-     0,
-     {9, 0, -1, 0x12345, INT32_MAX, -1, 65537, 9, 7},
-     false,
-     {0, 99, 0, 199},
-     0,
-     Table::matte_color,
-     0,
-     true,
-     1,
-     {true, true, 3002, 5837, 2834, 5669, 84, 0, 0x80000000u, 256},
-     {INT32_MAX, 0x2345, 1, 100, 0xFFFF, 0, 0},
-     0,
-     180},
+    {.label = "roll A4 portrait, 360 dpi, matte black colour, paper 3, bidirectional",
+     .inputs = {.device_id = 0,
+                .paper_source_kind = 0,
+                .paper_source_code = 530,
+                .media_index = 0,
+                .resolution = 360,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 3,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 0,
+                .four_color_mode = 0,
+                .settings = {.gamma = 1,
+                             .bidirectional = 1,
+                             .roll_tension = 2,
+                             .feed_offset = -5,
+                             .ink_density = 10,
+                             .page_drying_time = 30,
+                             .paper_thickness = 2,
+                             .suction = 4,
+                             .platen_gap = 3},
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 3,
+     .second_row = false,
+     .row_index = 6,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 2976,
+                  .paper_length = 4209,
+                  .printable_width = 2892,
+                  .printable_length = 4125,
+                  .roll_margin = 42,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000000u,
+                  .paper_size_code = 9},
+     .print_mode_block = {.ink_density_factor = 1126,
+                          .feed_offset = 0xFFFB,
+                          .paper_thickness = 2,
+                          .suction = 34,
+                          .drying_time = 30,
+                          .platen_gap = 3,
+                          .roll_tension = 2},
+     .page_block = {.color_value = 14, .gamma = 220}},
+    {.label = "roll A4 portrait, 720 dpi, matte black colour, paper 3",
+     .inputs = {.device_id = 0,
+                .paper_source_kind = 0,
+                .paper_source_code = 530,
+                .media_index = 0,
+                .resolution = 720,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 3,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 0,
+                .four_color_mode = 0,
+                .settings = kDefaultSettings,
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 3,
+     .second_row = true,
+     .row_index = 7,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 5952,
+                  .paper_length = 8418,
+                  .printable_width = 5784,
+                  .printable_length = 8250,
+                  .roll_margin = 84,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000000u,
+                  .paper_size_code = 9},
+     .print_mode_block = {.ink_density_factor = 1024,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 100,
+                          .drying_time = 0,
+                          .platen_gap = 0,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 14, .gamma = 180}},
+    {.label = "save roll A3 with media flag, 360 dpi, matte black monochrome, paper 5",
+     .inputs = {.device_id = 0,
+                .paper_source_kind = 1,
+                .paper_source_code = 256,
+                .media_index = 1,
+                .resolution = 360,
+                .ink_kind = 0,
+                .color_output = false,
+                .matte_paper_kind = 5,
+                .photo_paper_kind = 3,
+                .color_correct_mode = 1,
+                .four_color_mode = 0,
+                .settings = {.gamma = 1,
+                             .bidirectional = 0,
+                             .roll_tension = 1,
+                             .feed_offset = 20,
+                             .ink_density = -10,
+                             .page_drying_time = 0,
+                             .paper_thickness = 3,
+                             .suction = 1,
+                             .platen_gap = 4},
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 1},
+     .table = Table::matte_mono,
+     .paper = 5,
+     .second_row = false,
+     .row_index = 10,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 4209,
+                  .paper_length = 5953,
+                  .printable_width = 4125,
+                  .printable_length = 5953,
+                  .roll_margin = 0,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000821u,
+                  .paper_size_code = 8},
+     .print_mode_block = {.ink_density_factor = 921,
+                          .feed_offset = 20,
+                          .paper_thickness = 3,
+                          .suction = 84,
+                          .drying_time = 0,
+                          .platen_gap = 4,
+                          .roll_tension = 1},
+     .page_block = {.color_value = 13, .gamma = 220}},
+    {.label = "borderless A2 landscape, 720 dpi, photo black colour, bidirectional",
+     .inputs = {.device_id = 0,
+                .paper_source_kind = 2,
+                .paper_source_code = 531,
+                .media_index = 0,
+                .resolution = 720,
+                .ink_kind = 1,
+                .color_output = true,
+                .matte_paper_kind = 7,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 1,
+                .four_color_mode = 0,
+                .settings = {.gamma = 1,
+                             .bidirectional = 1,
+                             .roll_tension = 3,
+                             .feed_offset = 0,
+                             .ink_density = 50,
+                             .page_drying_time = 5,
+                             .paper_thickness = 1,
+                             .suction = 2,
+                             .platen_gap = 1},
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::photo_color,
+     .paper = 0,
+     .second_row = true,
+     .row_index = 1,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 16838,
+                  .paper_length = 11906,
+                  .printable_width = 17006,
+                  .printable_length = 12074,
+                  .roll_margin = 0,
+                  .borderless_margin = 84,
+                  .paper_feed_flags = 0x80000411u,
+                  .paper_size_code = 256},
+     .print_mode_block = {.ink_density_factor = 1536,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 66,
+                          .drying_time = 5,
+                          .platen_gap = 1,
+                          .roll_tension = 3},
+     .page_block = {.color_value = 12, .gamma = 220}},
+    {.label = "ten-source manual feed, UserDefined 100 x 200 mm, 360 dpi, photo black monochrome, "
+              "four colours",
+     .inputs = {.device_id = 4,
+                .paper_source_kind = 3,
+                .paper_source_code = 4,
+                .media_index = 15,
+                .resolution = 360,
+                .ink_kind = 1,
+                .color_output = false,
+                .matte_paper_kind = 0,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 1,
+                .four_color_mode = 1,
+                .settings = {.gamma = 0,
+                             .bidirectional = 0,
+                             .roll_tension = 0,
+                             .feed_offset = 0,
+                             .ink_density = 0,
+                             .page_drying_time = 0,
+                             .paper_thickness = 1,
+                             .suction = 3,
+                             .platen_gap = 2},
+                .zero_color_code = false,
+                .printable_area = {.left = 10, .right = 109, .top = 5, .bottom = 204},
+                .media_flag = 1},
+     .table = Table::photo_mono,
+     .paper = 0,
+     .second_row = false,
+     .row_index = 0,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 1501,
+                  .paper_length = 3074,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .roll_margin = 42,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000010u,
+                  .paper_size_code = 256},
+     .print_mode_block = {.ink_density_factor = 1024,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 50,
+                          .drying_time = 0,
+                          .platen_gap = 2,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 4, .gamma = 180}},
+    {.label = "roll ANSI_E landscape on device 2 at 600 dpi, matte black colour, paper 0",
+     .inputs = {.device_id = 2,
+                .paper_source_kind = 0,
+                .paper_source_code = 533,
+                .media_index = 16,
+                .resolution = 600,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 0,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 1,
+                .four_color_mode = 0,
+                .settings = kDefaultSettings,
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 0,
+     .second_row = true,
+     .row_index = 1,
+     .geometry = {.written = true,
+                  .sized = false,
+                  .paper_width = 0,
+                  .paper_length = 0,
+                  .printable_width = 0,
+                  .printable_length = 0,
+                  .roll_margin = 0,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000000u,
+                  .paper_size_code = 256},
+     .print_mode_block = {.ink_density_factor = 1024,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 100,
+                          .drying_time = 0,
+                          .platen_gap = 0,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 12, .gamma = 180}},
+    {.label = "greys picture, device 1 roll UserDefined, 360 dpi, matte black colour, paper 8",
+     .inputs = {.device_id = 1,
+                .paper_source_kind = 0,
+                .paper_source_code = 530,
+                .media_index = 26,
+                .resolution = 360,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 8,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 0,
+                .four_color_mode = 0,
+                .settings = kDefaultSettings,
+                .zero_color_code = true,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 8,
+     .second_row = false,
+     .row_index = 16,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 1501,
+                  .paper_length = 2918,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .roll_margin = 42,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000000u,
+                  .paper_size_code = 256},
+     .print_mode_block = {.ink_density_factor = 1024,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 100,
+                          .drying_time = 0,
+                          .platen_gap = 0,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 0, .gamma = 180}},
+    {.label = "device 7: no page geometry",
+     .inputs = {.device_id = 7,
+                .paper_source_kind = 0,
+                .paper_source_code = 530,
+                .media_index = 0,
+                .resolution = 360,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 2,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 0,
+                .four_color_mode = 0,
+                .settings = kDefaultSettings,
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 2,
+     .second_row = false,
+     .row_index = 4,
+     .geometry = {.written = false,
+                  .sized = false,
+                  .paper_width = 0,
+                  .paper_length = 0,
+                  .printable_width = 0,
+                  .printable_length = 0,
+                  .roll_margin = 0,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0,
+                  .paper_size_code = 0},
+     .print_mode_block = {.ink_density_factor = 1024,
+                          .feed_offset = 0,
+                          .paper_thickness = 1,
+                          .suction = 100,
+                          .drying_time = 0,
+                          .platen_gap = 0,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 0, .gamma = 180}},
+    {.label = "configuration outside every table: first rows and the UserDefined row",
+     .inputs = {.device_id = 3,
+                .paper_source_kind = 0,
+                .paper_source_code = 533,
+                .media_index = 99,
+                .resolution = 720,
+                .ink_kind = 0,
+                .color_output = true,
+                .matte_paper_kind = 40,
+                .photo_paper_kind = 0,
+                .color_correct_mode = 5,
+                .four_color_mode = 0,
+                .settings = {.gamma = 9,
+                             .bidirectional = 0,
+                             .roll_tension = -1,
+                             .feed_offset = 0x12345,
+                             .ink_density = INT32_MAX,
+                             .page_drying_time = -1,
+                             .paper_thickness = 65537,
+                             .suction = 9,
+                             .platen_gap = 7},
+                .zero_color_code = false,
+                .printable_area = kArea100x200,
+                .media_flag = 0},
+     .table = Table::matte_color,
+     .paper = 0,
+     .second_row = true,
+     .row_index = 1,
+     .geometry = {.written = true,
+                  .sized = true,
+                  .paper_width = 3002,
+                  .paper_length = 5837,
+                  .printable_width = 2834,
+                  .printable_length = 5669,
+                  .roll_margin = 84,
+                  .borderless_margin = 0,
+                  .paper_feed_flags = 0x80000000u,
+                  .paper_size_code = 256},
+     .print_mode_block = {.ink_density_factor = INT32_MAX,
+                          .feed_offset = 0x2345,
+                          .paper_thickness = 1,
+                          .suction = 100,
+                          .drying_time = 0xFFFF,
+                          .platen_gap = 0,
+                          .roll_tension = 0},
+     .page_block = {.color_value = 0, .gamma = 180}},
 };
 
 Job_Inputs golden_inputs(const Golden& g)
 {
+    const Golden_Inputs& gi = g.inputs;
     Job_Inputs in = base_inputs();
-    in.device_id = g.device_id;
-    in.paper_source_kind = g.kind;
-    in.paper_source_code = g.source_code;
-    in.media_index = g.media_index;
-    in.resolution = g.resolution;
-    in.ink_kind = g.ink_kind;
-    in.color_output = g.color_output;
-    in.matte_paper_kind = g.matte_kind;
-    in.photo_paper_kind = g.photo_kind;
-    in.color_correct_mode = g.color_correct;
-    in.four_color_mode = g.four_color;
-    in.settings = g.settings;
-    in.zero_color_code = g.zero_color_code;
-    in.printable_area = g.area;
-    in.media_flag = g.media_flag;
+    in.device_id = gi.device_id;
+    in.paper_source_kind = gi.paper_source_kind;
+    in.paper_source_code = gi.paper_source_code;
+    in.media_index = gi.media_index;
+    in.resolution = gi.resolution;
+    in.ink_kind = gi.ink_kind;
+    in.color_output = gi.color_output;
+    in.matte_paper_kind = gi.matte_paper_kind;
+    in.photo_paper_kind = gi.photo_paper_kind;
+    in.color_correct_mode = gi.color_correct_mode;
+    in.four_color_mode = gi.four_color_mode;
+    const Golden_Settings& s = gi.settings;
+    in.settings = {.gamma = s.gamma,
+                   .bidirectional = s.bidirectional,
+                   .roll_tension = s.roll_tension,
+                   .feed_offset = s.feed_offset,
+                   .ink_density = s.ink_density,
+                   .page_drying_time = s.page_drying_time,
+                   .paper_thickness = s.paper_thickness,
+                   .suction = s.suction,
+                   .platen_gap = s.platen_gap};
+    in.zero_color_code = gi.zero_color_code;
+    in.printable_area = gi.printable_area;
+    in.media_flag = gi.media_flag;
     return in;
 }
 
-Bytes expected_job_block(const Golden& g)
+// The job block: the print-mode row's columns, the geometry where the device and the resolution
+// have one, and the links to the other records of the job.
+Fields expected_job_block(const Golden& g, const Job_Records& records)
 {
     const std::array<std::int32_t, 16> c = expected_columns(g.table, g.paper, g.second_row);
-    Expected e(336);
-    e.u16(0x00, 8)
-        .i32(0x04, c[1])
-        .i32(0x08, g.zero_color_code ? 0 : c[2])
-        .i32(0x0C, c[4])
-        .i32(0x10, c[5])
-        .i32(0x14, c[6])
-        .i32(0x18, c[7]);
     const Golden_Geometry& geo = g.geometry;
-    if (geo.sized) {
-        e.i32(0x1C, geo.paper_width)
-            .i32(0x20, geo.paper_length)
-            .i32(0x24, geo.printable_width)
-            .i32(0x28, geo.printable_length)
-            .i32(0x2C, geo.printable_width)
-            .i32(0x30, geo.printable_length)
-            .i32(0x34, 0)
-            .i32(0x38, geo.margin)
-            .i32(0x78, geo.borderless_margin);
-    }
-    if (geo.written) {
-        e.u32(0x4C, geo.feed_flags).i32(0x54, g.source_code).i32(0x58, geo.size_code);
-    }
-    e.i32(0x3C, c[0])
-        .i32(0x40, c[9])
-        .i32(0x44, 0)
-        .i32(0x48, g.settings.bidirectional != 0 ? (c[8] | 4) : c[8])
-        .i32(0x50, 0)
-        .u16(0x5C, 0xFFFF)
-        .i32(0x68, c[3]);
-    return e.bytes();
+    const bool sized = geo.sized;
+    const bool written = geo.written;
+    return job_record_fields::job_block_fields({
+        .job_mode = c[1],
+        .color_code = g.inputs.zero_color_code ? 0 : c[2],
+        .raster_resolution_x = c[4],
+        .raster_resolution_y = c[5],
+        .print_resolution_x = c[6],
+        .print_resolution_y = c[7],
+        .paper_width = sized ? geo.paper_width : 0,
+        .paper_length = sized ? geo.paper_length : 0,
+        .printable_width = sized ? geo.printable_width : 0,
+        .printable_length = sized ? geo.printable_length : 0,
+        .roll_margin = sized ? geo.roll_margin : 0,
+        .media_code = c[0],
+        .color_correction_mode = c[9],
+        .print_flags = g.inputs.settings.bidirectional != 0 ? (c[8] | 4) : c[8],
+        .paper_feed_flags = written ? geo.paper_feed_flags : 0,
+        .paper_source_code = written ? g.inputs.paper_source_code : 0,
+        .paper_size_code = written ? geo.paper_size_code : 0,
+        .second_color_code = c[3],
+        .borderless_record = g.inputs.paper_source_kind == 2
+                                 ? byte_image::pointer_to(records.borderless.data())
+                                 : byte_image::kNullPointer,
+        .borderless_margin = sized ? geo.borderless_margin : 0,
+        .print_mode_block = byte_image::pointer_to(records.print_mode_block.data()),
+        .job_header = byte_image::pointer_to(records.job_header.data()),
+        .renderer_path = byte_image::pointer_to(kRendererPath),
+    });
 }
 
-Bytes expected_print_mode_block(const Golden& g)
+// The job header of every golden job: the texts of base_inputs.
+Fields expected_job_header()
 {
-    const Golden_Mode_Block& m = g.mode_block;
-    Expected e(40);
-    e.u16(0x00, 3)
-        .u32(0x04, 1759)
-        .i32(0x08, m.ink_factor)
-        .u16(0x0C, m.feed)
-        .u16(0x10, m.thickness)
-        .u16(0x12, m.suction)
-        .u16(0x18, m.drying)
-        .u16(0x1A, m.platen_gap)
-        .u16(0x20, m.roll_tension);
-    return e.bytes();
+    using byte_image::pointer_to;
+    return job_record_fields::job_header_fields({
+        .user_name = {.text = pointer_to(kUserName), .length = 8},
+        .document_name = {.text = pointer_to(kDocumentName), .length = 11},
+        .computer_name = {.text = pointer_to(kComputerName), .length = 8},
+        .signature = {.text = pointer_to(kSignature), .length = 14},
+        .system_text = {.text = pointer_to(kSystemText), .length = 9},
+    });
 }
 
-Bytes expected_job_header()
+Fields expected_module_block(const Job_Records& records)
 {
-    Expected e(144);
-    e.u16(0x00, 5).u32(0x20, 8).u32(0x30, 11).u32(0x40, 8).u32(0x58, 14).u32(0x68, 9);
-    return e.bytes();
-}
-
-Bytes expected_module_block()
-{
-    Expected e(48);
-    e.u32(0x18, 1);
-    return e.bytes();
-}
-
-Bytes expected_page_block(const Golden& g)
-{
-    Expected e(96);
-    e.u16(0x00, 3).i32(0x04, g.color_value).i32(0x0C, 3).i32(0x28, g.gamma_value);
-    return e.bytes();
+    using byte_image::pointer_to;
+    return job_record_fields::module_block_fields({
+        .first_module_path = pointer_to(kFirstPath),
+        .second_module_path = pointer_to(kSecondPath),
+        .third_path_record = pointer_to(records.third_path.data()),
+        .write_callback = pointer_to(reinterpret_cast<const void*>(&test_callback)),
+    });
 }
 
 void PrintTo(const Golden& g, std::ostream* os)
@@ -516,40 +665,43 @@ TEST_P(GoldenRecordsTest, RecordsAreTheDocumentedBytes)
     const Print_Mode_Choice mode = build_job_records(records, in);
     EXPECT_EQ(mode.row_index, g.row_index);
 
-    EXPECT_EQ(masked(records.job_block, {0x70, 0x88, 0x90, 0xB8}), expected_job_block(g));
-    EXPECT_EQ(u64_at(records.job_block, 0x70),
-              g.kind == 2 ? address(records.borderless.data()) : 0u);
-    EXPECT_EQ(u64_at(records.job_block, 0x88), address(records.print_mode_block.data()));
-    EXPECT_EQ(u64_at(records.job_block, 0x90), address(records.job_header.data()));
-    EXPECT_EQ(u64_at(records.job_block, 0xB8), address(kRendererPath));
-
-    EXPECT_EQ(masked(records.print_mode_block, {}), expected_print_mode_block(g));
-
-    EXPECT_EQ(masked(records.job_header, {0x18, 0x28, 0x38, 0x50, 0x60}), expected_job_header());
-    EXPECT_EQ(u64_at(records.job_header, 0x08), 0u); // null in every mode
-    EXPECT_EQ(u64_at(records.job_header, 0x18), address(kUserName));
-    EXPECT_EQ(u64_at(records.job_header, 0x28), address(kDocumentName));
-    EXPECT_EQ(u64_at(records.job_header, 0x38), address(kComputerName));
-    EXPECT_EQ(u64_at(records.job_header, 0x50), address(kSignature));
-    EXPECT_EQ(u64_at(records.job_header, 0x60), address(kSystemText));
-
-    EXPECT_EQ(masked(records.module_block, {0x00, 0x08, 0x10, 0x20}), expected_module_block());
-    EXPECT_EQ(u64_at(records.module_block, 0x00), address(kFirstPath));
-    EXPECT_EQ(u64_at(records.module_block, 0x08), address(kSecondPath));
-    EXPECT_EQ(u64_at(records.module_block, 0x10), address(records.third_path.data()));
-    EXPECT_EQ(u64_at(records.module_block, 0x20),
-              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&test_callback)));
-
-    EXPECT_EQ(masked(records.third_path, {0x00}), Bytes(16, 0));
-    EXPECT_EQ(u64_at(records.third_path, 0x00),
-              address(g.four_color != 0 ? kFourColorPath : kFolder));
-
-    EXPECT_EQ(masked(records.page_block, {}), expected_page_block(g));
-    EXPECT_EQ(masked(records.borderless, {}),
-              (Bytes{0x01, 0x00, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(matches_fields(records.job_block, expected_job_block(g, records)));
+    EXPECT_TRUE(matches_fields(records.print_mode_block,
+                               job_record_fields::print_mode_block_fields(g.print_mode_block)));
+    EXPECT_TRUE(matches_fields(records.job_header, expected_job_header()));
+    EXPECT_TRUE(matches_fields(records.module_block, expected_module_block(records)));
+    EXPECT_TRUE(matches_fields(records.third_path,
+                               job_record_fields::third_path_record_fields(byte_image::pointer_to(
+                                   g.inputs.four_color_mode != 0 ? kFourColorPath : kFolder))));
+    EXPECT_TRUE(
+        matches_fields(records.page_block, job_record_fields::page_block_fields(g.page_block)));
+    EXPECT_TRUE(matches_fields(records.borderless, job_record_fields::borderless_record_fields()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, GoldenRecordsTest, testing::ValuesIn(kGoldens));
+
+// The comparison the golden records rest on must fail where a record differs: a field's value, a
+// byte no field names, a field outside the record.
+TEST(RecordFieldsTest, ComparisonFailsWhereTheRecordDiffers)
+{
+    const Fields fields = {byte_image::u16_field("version", 0x00, 3),
+                           byte_image::i32_field("value", 0x04, -2),
+                           byte_image::pointer_field("link", 0x08, byte_image::kAnyAddress)};
+    std::array<std::uint8_t, 16> record{0x03, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
+                                        0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    EXPECT_TRUE(matches_fields(record, fields));
+
+    record[0x04] = 0xFD;
+    EXPECT_FALSE(matches_fields(record, fields));
+    record[0x04] = 0xFE;
+    record[0x02] = 1; // between two fields
+    EXPECT_FALSE(matches_fields(record, fields));
+    record[0x02] = 0;
+    EXPECT_FALSE(matches_fields(record, {byte_image::u64_field("past the end", 0x0C, 0)}));
+    EXPECT_FALSE(matches_fields(record, {byte_image::zero_field("zeros", 0x08, 8)}));
+    EXPECT_TRUE(matches_fields(std::array<std::uint8_t, 40>{},
+                               {byte_image::zero_field("zeros", 0x00, 40)}));
+}
 
 // ---- Single rules ----
 
@@ -700,14 +852,18 @@ TEST(BandRecordsTest, PairAndLastOddRow)
         records.extra.fill(0xCC);
         write_band_records(records, c.width, c.top, c.rows, pixels.data());
 
-        EXPECT_EQ(masked(records.descriptor, {}),
-                  Expected(16).i32(0x08, c.width).i32(0x0C, c.rows).bytes());
-        EXPECT_EQ(masked(records.buffer, {0x08}), Expected(16).i32(0x00, c.width * 4).bytes());
-        EXPECT_EQ(u64_at(records.buffer, 0x08), address(pixels.data()));
-        EXPECT_EQ(
-            masked(records.rectangle, {}),
-            Expected(16).i32(0x04, c.top).i32(0x08, c.width).i32(0x0C, c.top + c.rows).bytes());
-        EXPECT_EQ(masked(records.extra, {}), Bytes(12, 0));
+        const job_record_fields::Band_Values band{.width = c.width,
+                                                  .top_row = c.top,
+                                                  .rows = c.rows,
+                                                  .first_row =
+                                                      byte_image::pointer_to(pixels.data())};
+        EXPECT_TRUE(
+            matches_fields(records.descriptor, job_record_fields::band_descriptor_fields(band)));
+        EXPECT_TRUE(
+            matches_fields(records.buffer, job_record_fields::buffer_descriptor_fields(band)));
+        EXPECT_TRUE(
+            matches_fields(records.rectangle, job_record_fields::band_rectangle_fields(band)));
+        EXPECT_TRUE(matches_fields(records.extra, job_record_fields::band_extra_record_fields()));
     }
 }
 

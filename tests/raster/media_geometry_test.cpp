@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_image.h"
 #include "media_geometry.h"
 
 namespace {
@@ -260,15 +261,39 @@ TEST(MediaListTest, DocumentedExampleRows)
         return Row_Values{};
     };
     EXPECT_EQ(find(kMediaListRoll0, u"A4_Roll_Paper_Portrait"),
-              (Row_Values{9, 2976, 4209, 2892, 4125}));
+              (Row_Values{.code = 9,
+                          .paper_width = 2976,
+                          .paper_length = 4209,
+                          .printable_width = 2892,
+                          .printable_length = 4125}));
     EXPECT_EQ(find(kMediaListRoll24, u"A4_Roll_Paper_Landscape"),
-              (Row_Values{256, 4209, 2976, 4125, 2892}));
+              (Row_Values{.code = 256,
+                          .paper_width = 4209,
+                          .paper_length = 2976,
+                          .printable_width = 4125,
+                          .printable_length = 2892}));
     EXPECT_EQ(find(kMediaListSave14, u"A4_Save_Roll_Paper"),
-              (Row_Values{9, 2976, 4209, 2892, 4209}));
+              (Row_Values{.code = 9,
+                          .paper_width = 2976,
+                          .paper_length = 4209,
+                          .printable_width = 2892,
+                          .printable_length = 4209}));
     EXPECT_EQ(find(kMediaListBorderless0, u"A2_Roll_Borderless_Landscape"),
-              (Row_Values{256, 8419, 5953, 8503, 6037}));
-    EXPECT_EQ(find(kMediaListManual0, u"A4_Manual_Feed"), (Row_Values{9, 2976, 4209, 2892, 3969}));
-    EXPECT_EQ(find(kMediaListManual14, u"UserDefined"), (Row_Values{256, 0, 0, 0, 0}));
+              (Row_Values{.code = 256,
+                          .paper_width = 8419,
+                          .paper_length = 5953,
+                          .printable_width = 8503,
+                          .printable_length = 6037}));
+    EXPECT_EQ(find(kMediaListManual0, u"A4_Manual_Feed"), (Row_Values{.code = 9,
+                                                                      .paper_width = 2976,
+                                                                      .paper_length = 4209,
+                                                                      .printable_width = 2892,
+                                                                      .printable_length = 3969}));
+    EXPECT_EQ(find(kMediaListManual14, u"UserDefined"), (Row_Values{.code = 256,
+                                                                    .paper_width = 0,
+                                                                    .paper_length = 0,
+                                                                    .printable_width = 0,
+                                                                    .printable_length = 0}));
 }
 
 TEST(MediaNameTest, EnglishAndFrenchFormsArePrefixFree)
@@ -491,10 +516,7 @@ void PrintTo(const Geometry_Fields& f, std::ostream* os)
 
 std::uint32_t read_u32(const Job_Block& block, std::size_t offset)
 {
-    return static_cast<std::uint32_t>(block[offset]) |
-           static_cast<std::uint32_t>(block[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(block[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(block[offset + 3]) << 24;
+    return static_cast<std::uint32_t>(byte_image::get_le(block.data() + offset, 4));
 }
 
 std::int32_t read_i32(const Job_Block& block, std::size_t offset)
@@ -547,18 +569,69 @@ Page_Geometry_Inputs inputs(std::int32_t device, std::int32_t kind, std::int32_t
 
 TEST(PageGeometryTest, StandardRowAt360AndDoubledAt720)
 {
-    EXPECT_EQ(geometry(inputs(0, 0, 530, 0, 360)),
-              (Geometry_Fields{2976, 4209, 2892, 4125, 2892, 4125, 0, 42, 0x80000000u, 530, 9, 0}));
+    EXPECT_EQ(geometry(inputs(0, 0, 530, 0, 360)), (Geometry_Fields{.paper_width = 2976,
+                                                                    .paper_length = 4209,
+                                                                    .printable_width = 2892,
+                                                                    .printable_length = 4125,
+                                                                    .printable_width2 = 2892,
+                                                                    .printable_length2 = 4125,
+                                                                    .zero = 0,
+                                                                    .margin = 42,
+                                                                    .feed_flags = 0x80000000u,
+                                                                    .source_code = 530,
+                                                                    .size_code = 9,
+                                                                    .borderless_margin = 0}));
     // 720 dpi: the 360 dpi values doubled, not computed anew (5952, not 5953).
-    EXPECT_EQ(geometry(inputs(0, 0, 530, 0, 720)),
-              (Geometry_Fields{5952, 8418, 5784, 8250, 5784, 8250, 0, 84, 0x80000000u, 530, 9, 0}));
-    EXPECT_EQ(
-        geometry(inputs(4, 2, 535, 0, 360, 0, 0, 1)),
-        (Geometry_Fields{8419, 5953, 8503, 6037, 8503, 6037, 0, 0, 0x80000431u, 535, 256, 42}));
-    EXPECT_EQ(geometry(inputs(0, 3, 4, 0, 720)),
-              (Geometry_Fields{5952, 8418, 5784, 7938, 5784, 7938, 0, 84, 0x80000010u, 4, 9, 0}));
+    EXPECT_EQ(geometry(inputs(0, 0, 530, 0, 720)), (Geometry_Fields{.paper_width = 5952,
+                                                                    .paper_length = 8418,
+                                                                    .printable_width = 5784,
+                                                                    .printable_length = 8250,
+                                                                    .printable_width2 = 5784,
+                                                                    .printable_length2 = 8250,
+                                                                    .zero = 0,
+                                                                    .margin = 84,
+                                                                    .feed_flags = 0x80000000u,
+                                                                    .source_code = 530,
+                                                                    .size_code = 9,
+                                                                    .borderless_margin = 0}));
+    EXPECT_EQ(geometry(inputs(4, 2, 535, 0, 360, 0, 0, 1)),
+              (Geometry_Fields{.paper_width = 8419,
+                               .paper_length = 5953,
+                               .printable_width = 8503,
+                               .printable_length = 6037,
+                               .printable_width2 = 8503,
+                               .printable_length2 = 6037,
+                               .zero = 0,
+                               .margin = 0,
+                               .feed_flags = 0x80000431u,
+                               .source_code = 535,
+                               .size_code = 256,
+                               .borderless_margin = 42}));
+    EXPECT_EQ(geometry(inputs(0, 3, 4, 0, 720)), (Geometry_Fields{.paper_width = 5952,
+                                                                  .paper_length = 8418,
+                                                                  .printable_width = 5784,
+                                                                  .printable_length = 7938,
+                                                                  .printable_width2 = 5784,
+                                                                  .printable_length2 = 7938,
+                                                                  .zero = 0,
+                                                                  .margin = 84,
+                                                                  .feed_flags = 0x80000010u,
+                                                                  .source_code = 4,
+                                                                  .size_code = 9,
+                                                                  .borderless_margin = 0}));
     EXPECT_EQ(geometry(inputs(3, 1, 537, 0, 720, 0, 0, 1)),
-              (Geometry_Fields{5952, 8418, 5784, 8418, 5784, 8418, 0, 0, 0x80000821u, 537, 9, 0}));
+              (Geometry_Fields{.paper_width = 5952,
+                               .paper_length = 8418,
+                               .printable_width = 5784,
+                               .printable_length = 8418,
+                               .printable_width2 = 5784,
+                               .printable_length2 = 8418,
+                               .zero = 0,
+                               .margin = 0,
+                               .feed_flags = 0x80000821u,
+                               .source_code = 537,
+                               .size_code = 9,
+                               .borderless_margin = 0}));
 }
 
 TEST(PageGeometryTest, UserDefinedFromThePrintableArea)
@@ -571,14 +644,118 @@ TEST(PageGeometryTest, UserDefinedFromThePrintableArea)
     };
     // A printable area of 100.0 x 200.0 mm; the index is each list's "UserDefined" row.
     const Case cases[] = {
-        {0, 360, {1501, 2918, 1417, 2834, 1417, 2834, 0, 42, 0x80000000u, 7, 256, 0}},
-        {0, 720, {3002, 5837, 2834, 5669, 2834, 5669, 0, 84, 0x80000000u, 7, 256, 0}},
-        {1, 360, {1501, 2834, 1417, 2834, 1417, 2834, 0, 0, 0x80000801u, 7, 256, 0}},
-        {1, 720, {3002, 5669, 2834, 5669, 2834, 5669, 0, 0, 0x80000801u, 7, 256, 0}},
-        {2, 360, {1333, 2834, 1417, 2834, 1417, 2834, 0, 0, 0x80000411u, 7, 256, 42}},
-        {2, 720, {2666, 5669, 2834, 5669, 2834, 5669, 0, 0, 0x80000411u, 7, 256, 84}},
-        {3, 360, {1501, 3074, 1417, 2834, 1417, 2834, 0, 42, 0x80000010u, 7, 256, 0}},
-        {3, 720, {3002, 6149, 2834, 5669, 2834, 5669, 0, 84, 0x80000010u, 7, 256, 0}},
+        {.kind = 0,
+         .resolution = 360,
+         .want = {.paper_width = 1501,
+                  .paper_length = 2918,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .printable_width2 = 1417,
+                  .printable_length2 = 2834,
+                  .zero = 0,
+                  .margin = 42,
+                  .feed_flags = 0x80000000u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
+        {.kind = 0,
+         .resolution = 720,
+         .want = {.paper_width = 3002,
+                  .paper_length = 5837,
+                  .printable_width = 2834,
+                  .printable_length = 5669,
+                  .printable_width2 = 2834,
+                  .printable_length2 = 5669,
+                  .zero = 0,
+                  .margin = 84,
+                  .feed_flags = 0x80000000u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
+        {.kind = 1,
+         .resolution = 360,
+         .want = {.paper_width = 1501,
+                  .paper_length = 2834,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .printable_width2 = 1417,
+                  .printable_length2 = 2834,
+                  .zero = 0,
+                  .margin = 0,
+                  .feed_flags = 0x80000801u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
+        {.kind = 1,
+         .resolution = 720,
+         .want = {.paper_width = 3002,
+                  .paper_length = 5669,
+                  .printable_width = 2834,
+                  .printable_length = 5669,
+                  .printable_width2 = 2834,
+                  .printable_length2 = 5669,
+                  .zero = 0,
+                  .margin = 0,
+                  .feed_flags = 0x80000801u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
+        {.kind = 2,
+         .resolution = 360,
+         .want = {.paper_width = 1333,
+                  .paper_length = 2834,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .printable_width2 = 1417,
+                  .printable_length2 = 2834,
+                  .zero = 0,
+                  .margin = 0,
+                  .feed_flags = 0x80000411u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 42}},
+        {.kind = 2,
+         .resolution = 720,
+         .want = {.paper_width = 2666,
+                  .paper_length = 5669,
+                  .printable_width = 2834,
+                  .printable_length = 5669,
+                  .printable_width2 = 2834,
+                  .printable_length2 = 5669,
+                  .zero = 0,
+                  .margin = 0,
+                  .feed_flags = 0x80000411u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 84}},
+        {.kind = 3,
+         .resolution = 360,
+         .want = {.paper_width = 1501,
+                  .paper_length = 3074,
+                  .printable_width = 1417,
+                  .printable_length = 2834,
+                  .printable_width2 = 1417,
+                  .printable_length2 = 2834,
+                  .zero = 0,
+                  .margin = 42,
+                  .feed_flags = 0x80000010u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
+        {.kind = 3,
+         .resolution = 720,
+         .want = {.paper_width = 3002,
+                  .paper_length = 6149,
+                  .printable_width = 2834,
+                  .printable_length = 5669,
+                  .printable_width2 = 2834,
+                  .printable_length2 = 5669,
+                  .zero = 0,
+                  .margin = 84,
+                  .feed_flags = 0x80000010u,
+                  .source_code = 7,
+                  .size_code = 256,
+                  .borderless_margin = 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.resolution);
@@ -610,21 +787,48 @@ TEST(PageGeometryTest, PaperFeedFlagsByKindAndMediaFlag)
 TEST(PageGeometryTest, OtherResolutionsWriteOnlyFlagsAndCodes)
 {
     const Geometry_Fields got = geometry(inputs(2, 0, 533, 16, 100));
-    EXPECT_EQ(got, (Geometry_Fields{kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten,
-                                    kUnwritten, kUnwritten, kUnwritten, 0x80000000u, 533, 256,
-                                    kUnwritten}));
+    EXPECT_EQ(got, (Geometry_Fields{.paper_width = kUnwritten,
+                                    .paper_length = kUnwritten,
+                                    .printable_width = kUnwritten,
+                                    .printable_length = kUnwritten,
+                                    .printable_width2 = kUnwritten,
+                                    .printable_length2 = kUnwritten,
+                                    .zero = kUnwritten,
+                                    .margin = kUnwritten,
+                                    .feed_flags = 0x80000000u,
+                                    .source_code = 533,
+                                    .size_code = 256,
+                                    .borderless_margin = kUnwritten}));
     // "UserDefined" likewise.
-    EXPECT_EQ(
-        geometry(inputs(0, 3, 4, 11, 600, 100.0f, 200.0f)),
-        (Geometry_Fields{kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten,
-                         kUnwritten, kUnwritten, 0x80000010u, 4, 256, kUnwritten}));
+    EXPECT_EQ(geometry(inputs(0, 3, 4, 11, 600, 100.0f, 200.0f)),
+              (Geometry_Fields{.paper_width = kUnwritten,
+                               .paper_length = kUnwritten,
+                               .printable_width = kUnwritten,
+                               .printable_length = kUnwritten,
+                               .printable_width2 = kUnwritten,
+                               .printable_length2 = kUnwritten,
+                               .zero = kUnwritten,
+                               .margin = kUnwritten,
+                               .feed_flags = 0x80000010u,
+                               .source_code = 4,
+                               .size_code = 256,
+                               .borderless_margin = kUnwritten}));
 }
 
 TEST(PageGeometryTest, NoListWritesNothing)
 {
-    const Geometry_Fields untouched{kUnwritten,  kUnwritten, kUnwritten, kUnwritten,
-                                    kUnwritten,  kUnwritten, kUnwritten, kUnwritten,
-                                    kUnwrittenU, kUnwritten, kUnwritten, kUnwritten};
+    const Geometry_Fields untouched{.paper_width = kUnwritten,
+                                    .paper_length = kUnwritten,
+                                    .printable_width = kUnwritten,
+                                    .printable_length = kUnwritten,
+                                    .printable_width2 = kUnwritten,
+                                    .printable_length2 = kUnwritten,
+                                    .zero = kUnwritten,
+                                    .margin = kUnwritten,
+                                    .feed_flags = kUnwrittenU,
+                                    .source_code = kUnwritten,
+                                    .size_code = kUnwritten,
+                                    .borderless_margin = kUnwritten};
     EXPECT_EQ(geometry(inputs(7, 0, 530, 0, 360)), untouched);
     EXPECT_EQ(geometry(inputs(-2, 1, 256, 0, 720)), untouched);
     EXPECT_EQ(geometry(inputs(0, 4, 0, 0, 360)), untouched);

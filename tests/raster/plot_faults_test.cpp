@@ -69,31 +69,79 @@ std::vector<Fault> fault_table()
     std::vector<Fault> faults;
     for (int code : kCodes) {
         const std::string c = std::to_string(code);
-        faults.push_back({"InitJob", "fail=InitJob@1:" + c, 2, -1, false, 0, false,
-                          Expect::renderer_failure, 1});
-        faults.push_back({"InitPage", "fail=InitPage@1:" + c, 2, -1, false, 0, false,
-                          Expect::renderer_failure, 1});
-        faults.push_back({"FirstBand", "fail=BandOut@1:" + c, 2, -1, false, 0, false,
-                          Expect::renderer_failure, 1});
-        faults.push_back({"MiddleBand", "fail=BandOut@20:" + c, 3, -1, false, 0, false,
-                          Expect::renderer_failure, 1});
-        faults.push_back({"LastBand", "fail=BandOut@46:" + c, 2, -1, false, 0, false,
-                          Expect::renderer_failure, 1});
+        faults.push_back({.name = "InitJob",
+                          .renderer = "fail=InitJob@1:" + c,
+                          .copies = 2,
+                          .expect = Expect::renderer_failure,
+                          .max_copies = 1});
+        faults.push_back({.name = "InitPage",
+                          .renderer = "fail=InitPage@1:" + c,
+                          .copies = 2,
+                          .expect = Expect::renderer_failure,
+                          .max_copies = 1});
+        faults.push_back({.name = "FirstBand",
+                          .renderer = "fail=BandOut@1:" + c,
+                          .copies = 2,
+                          .expect = Expect::renderer_failure,
+                          .max_copies = 1});
+        faults.push_back({.name = "MiddleBand",
+                          .renderer = "fail=BandOut@20:" + c,
+                          .copies = 3,
+                          .expect = Expect::renderer_failure,
+                          .max_copies = 1});
+        faults.push_back({.name = "LastBand",
+                          .renderer = "fail=BandOut@46:" + c,
+                          .copies = 2,
+                          .expect = Expect::renderer_failure,
+                          .max_copies = 1});
     }
     // Cancels: before the picture's end, at the first row, half way, at the replay's first
     // segment and half way through the second copy's replay (the band loop asks once per row,
     // the replay once per segment).
-    faults.push_back({"CancelBefore", "", 3, -1, true, 0, false, Expect::nothing_sent, 0});
+    faults.push_back({.name = "CancelBefore",
+                      .renderer = "",
+                      .copies = 3,
+                      .cancel_before = true,
+                      .expect = Expect::nothing_sent});
     // (The picture's end asks once before it opens the stream: query 1 is the first row's.)
-    faults.push_back({"CancelAtFirstRow", "", 3, 1, false, 0, false, Expect::cancelled, 1});
-    faults.push_back({"CancelHalfWay", "", 3, kRows / 2, false, 0, false, Expect::cancelled, 1});
-    faults.push_back({"CancelAtReplay", "", 3, kRows, false, 0, false, Expect::cancelled, 2});
-    faults.push_back(
-        {"CancelInReplay", "", 3, kRows + kRows / 4, false, 0, false, Expect::cancelled, 2});
+    faults.push_back({.name = "CancelAtFirstRow",
+                      .renderer = "",
+                      .copies = 3,
+                      .cancel_after = 1,
+                      .expect = Expect::cancelled,
+                      .max_copies = 1});
+    faults.push_back({.name = "CancelHalfWay",
+                      .renderer = "",
+                      .copies = 3,
+                      .cancel_after = kRows / 2,
+                      .expect = Expect::cancelled,
+                      .max_copies = 1});
+    faults.push_back({.name = "CancelAtReplay",
+                      .renderer = "",
+                      .copies = 3,
+                      .cancel_after = kRows,
+                      .expect = Expect::cancelled,
+                      .max_copies = 2});
+    faults.push_back({.name = "CancelInReplay",
+                      .renderer = "",
+                      .copies = 3,
+                      .cancel_after = kRows + kRows / 4,
+                      .expect = Expect::cancelled,
+                      .max_copies = 2});
     // A full disk: in the job start, among the bands, and in the copies.
     for (long limit : {100L, 4000L, 20000L, 40000L})
-        faults.push_back({"FullDisk", "", 3, -1, false, limit, false, Expect::output_lost, 3});
-    faults.push_back({"NoSpoolFolder", "", 3, -1, false, 0, true, Expect::output_lost, 1});
+        faults.push_back({.name = "FullDisk",
+                          .renderer = "",
+                          .copies = 3,
+                          .size_limit = limit,
+                          .expect = Expect::output_lost,
+                          .max_copies = 3});
+    faults.push_back({.name = "NoSpoolFolder",
+                      .renderer = "",
+                      .copies = 3,
+                      .no_spool_folder = true,
+                      .expect = Expect::output_lost,
+                      .max_copies = 1});
     return faults;
 }
 
@@ -122,8 +170,8 @@ protected:
         setenv("VORTA_RBM_CONFIG", value.c_str(), 1);
     }
 
-    std::unique_ptr<Plot_Session> session(int copies, bool no_spool_folder,
-                                          float right = kRight, float bottom = kBottom)
+    std::unique_ptr<Plot_Session> session(int copies, bool no_spool_folder, float right = kRight,
+                                          float bottom = kBottom)
     {
         Plot_Options options;
         options.color = "rgb";

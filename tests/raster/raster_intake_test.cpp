@@ -224,8 +224,24 @@ TEST_F(RasterIntakeTest, LongItemsAreReadAndKeptWhenLaterAbsent)
     Device_Ptr device = new_device(m_errors);
     device->set_plotter_definition(host.get());
 
-    const Raster_Print_Settings at_360{1, 1, 3, -70, -50, 60, 15, 4, 4};
-    const Raster_Print_Settings at_720{0, 0, 2, 70, 50, 30, 9, 3, 2};
+    const Raster_Print_Settings at_360{.gamma = 1,
+                                       .bidirectional = 1,
+                                       .roll_tension = 3,
+                                       .feed_offset = -70,
+                                       .ink_density = -50,
+                                       .page_drying_time = 60,
+                                       .paper_thickness = 15,
+                                       .suction = 4,
+                                       .platen_gap = 4};
+    const Raster_Print_Settings at_720{.gamma = 0,
+                                       .bidirectional = 0,
+                                       .roll_tension = 2,
+                                       .feed_offset = 70,
+                                       .ink_density = 50,
+                                       .page_drying_time = 30,
+                                       .paper_thickness = 9,
+                                       .suction = 3,
+                                       .platen_gap = 2};
     auto expect_read = [&] {
         EXPECT_EQ(device->device_id(), 3);
         EXPECT_EQ(device->paper_kind_mk_color(), 11);

@@ -1,7 +1,9 @@
 // The records of a job as the device fills them, for a table of configurations (paper source x
 // media x resolution x ink kind x colour mode), after a picture start:
-//  1. every record is byte for byte the documented layout; the expected bytes are written here
-//     field by field, the pointer fields masked and the texts they point to checked on their own;
+//  1. every record is byte for byte the documented layout; each golden configuration and each
+//     expected record names every value by its field, the records are compared field by field at
+//     the documented offsets (tests/support/job_record_fields.h), and the texts the pointer fields
+//     point to are checked on their own;
 //  2. the texts come from the system (user and computer name, version) through the build's text
 //     code page into UTF-8, each cut on a character boundary, an unknown one empty;
 //  3. the paths are the print-module folder's, each module's only where it belongs.
@@ -12,44 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "byte_image.h"
+#include "job_record_fields.h"
 #include "picture_test_support.h"
 
 using namespace picture_test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class Expected
-{
-public:
-    explicit Expected(std::size_t size) : m_bytes(size, 0) {}
-    Expected& u16(std::size_t offset, uint16_t value) { return put(offset, value, 2); }
-    Expected& i32(std::size_t offset, int32_t value)
-    {
-        return put(offset, static_cast<uint32_t>(value), 4);
-    }
-    Expected& u32(std::size_t offset, uint32_t value) { return put(offset, value, 4); }
-    const Bytes& bytes() const { return m_bytes; }
-
-private:
-    Expected& put(std::size_t offset, uint64_t value, std::size_t width)
-    {
-        for (std::size_t i = 0; i < width; ++i)
-            m_bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
-        return *this;
-    }
-    Bytes m_bytes;
-};
-
-template <std::size_t N>
-Bytes masked(const std::array<uint8_t, N>& record, std::initializer_list<std::size_t> pointers)
-{
-    Bytes bytes(record.begin(), record.end());
-    for (std::size_t offset : pointers)
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), 8, 0);
-    return bytes;
-}
+using byte_image::Fields;
+using byte_image::matches_fields;
 
 template <std::size_t N>
 const void* pointer_at(const std::array<uint8_t, N>& record, std::size_t offset)
@@ -77,10 +51,15 @@ std::string folder_text()
 
 // ---- Golden records ----
 
-struct Golden
+// The nine print settings of the resolution's group, every one given by name.
+struct Golden_Settings
 {
-    const char* label;
-    // The configuration.
+    int32_t gamma, bidirectional, roll_tension, feed_offset, ink_density, page_drying_time,
+        paper_thickness, suction, platen_gap;
+};
+
+struct Golden_Configuration
+{
     int32_t device_id;
     float resolution;
     const char16_t* source;
@@ -90,323 +69,388 @@ struct Golden
     int32_t ink_kind, four_color;
     int32_t matte_kind, photo_kind; // of the picture's colour mode
     int32_t color_correct;
-    int32_t row_index; // of the print-mode table
-    // gamma, bidirectional, roll tension, feed offset, ink density, drying time, paper thickness,
-    // suction, platen gap: the items of the resolution's group
-    std::array<int32_t, 9> settings;
-    // The job block: columns 0 to 9 of the row and the geometry.
-    int32_t media_code, color_code, raster_x, raster_y, print_x, print_y, print_flags, column9;
-    int32_t paper_width, paper_length, printable_width, printable_length, margin, borderless_margin;
-    uint32_t feed_flags;
-    int32_t source_code, size_code;
-    // The print-mode block.
-    int32_t ink_factor;
-    uint16_t feed, thickness, suction, drying, platen_gap, roll_tension;
-    // The page block.
-    int32_t color_value, gamma_value;
+    Golden_Settings settings; // the items of the resolution's group
 };
 
-const char16_t* const kSettingKeys360[9] = {
-    u"GammaMode_360",  u"BothSideProcess_360", u"RollTensionMode_360",
-    u"FeedOffset_360", u"InkDensity_360",      u"PageDryingTime_360",
-    u"PaperThick_360", u"VacuumIndex_360",     u"PlatenGapMode_360"};
-const char16_t* const kSettingKeys720[9] = {
-    u"GammaMode_720",  u"BothSideProcess_720", u"RollTensionMode_720",
-    u"FeedOffset_720", u"InkDensity_720",      u"PageDryingTime_720",
-    u"PaperThick_720", u"VacuumIndex_720",     u"PlatenGapMode_720"};
+// The values of the job block that a configuration decides: columns 0 to 9 of the print-mode row
+// (job mode 7 and the colour code in both its fields in every row) and the geometry.
+struct Golden_Job_Block
+{
+    int32_t media_code, color_code, raster_resolution_x, raster_resolution_y, print_resolution_x,
+        print_resolution_y, print_flags, color_correction_mode;
+    int32_t paper_width, paper_length, printable_width, printable_length, roll_margin,
+        borderless_margin;
+    uint32_t paper_feed_flags;
+    int32_t paper_source_code, paper_size_code;
+};
 
+struct Golden
+{
+    const char* label;
+    Golden_Configuration configuration;
+    int32_t row_index; // of the print-mode table
+    Golden_Job_Block job_block;
+    job_record_fields::Print_Mode_Block_Values print_mode_block;
+    job_record_fields::Page_Block_Values page_block;
+};
+
+// The custom data items of each setting, at 360 dpi and at the other resolutions.
+struct Setting_Item
+{
+    const char16_t* key_360;
+    const char16_t* key_720;
+    int32_t Golden_Settings::*value;
+};
+
+const Setting_Item kSettingItems[] = {
+    {u"GammaMode_360", u"GammaMode_720", &Golden_Settings::gamma},
+    {u"BothSideProcess_360", u"BothSideProcess_720", &Golden_Settings::bidirectional},
+    {u"RollTensionMode_360", u"RollTensionMode_720", &Golden_Settings::roll_tension},
+    {u"FeedOffset_360", u"FeedOffset_720", &Golden_Settings::feed_offset},
+    {u"InkDensity_360", u"InkDensity_720", &Golden_Settings::ink_density},
+    {u"PageDryingTime_360", u"PageDryingTime_720", &Golden_Settings::page_drying_time},
+    {u"PaperThick_360", u"PaperThick_720", &Golden_Settings::paper_thickness},
+    {u"VacuumIndex_360", u"VacuumIndex_720", &Golden_Settings::suction},
+    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Golden_Settings::platen_gap},
+};
+
+// The columns follow the print-mode tables, the geometry the media geometry rules of the device's
+// lists, the print-mode blocks the value rule of each setting and the page blocks the colour value
+// of the print mode and the gamma list.
 std::vector<Golden> goldens()
 {
     return {
-        {"device 0, roll A4 portrait, 360 dpi, matte black colour, paper 3, bidirectional",
-         0,
-         360,
-         u"P0",
-         media_name(u"A4", forms().roll_portrait),
-         false,
-         256,
-         0,
-         0,
-         3,
-         0,
-         1,
-         6,
-         {1, 1, 2, -5, 10, 30, 2, 4, 3},
-         334,
-         101,
-         360,
-         360,
-         720,
-         1440,
-         5,
-         1,
-         2976,
-         4209,
-         2892,
-         4125,
-         42,
-         0,
-         0x80000000u,
-         530,
-         9,
-         1126,
-         0xFFFB,
-         2,
-         34,
-         30,
-         3,
-         2,
-         14,
-         220},
-        {"device 4, save roll A0, 720 dpi, photo black colour, four-colour mode, media flag",
-         4,
-         720,
-         u"P4",
-         media_name(u"A0", forms().save_roll),
-         true,
-         4,
-         1,
-         1,
-         5,
-         0,
-         1,
-         1,
-         {0, 0, 3, 7, -10, 0, 1, 0, 4},
-         365,
-         1,
-         720,
-         720,
-         720,
-         1440,
-         2051,
-         2,
-         23840,
-         33704,
-         23672,
-         33704,
-         0,
-         0,
-         0x80000821u,
-         256,
-         605,
-         921,
-         7,
-         1,
-         100,
-         0,
-         4,
-         3,
-         12,
-         180},
-        {"device 2, borderless A1 portrait, 360 dpi, matte black monochrome, paper 7",
-         2,
-         360,
-         u"P2",
-         media_name(u"A1", forms().borderless_portrait),
-         false,
-         2,
-         0,
-         0,
-         7,
-         0,
-         0,
-         14,
-         {0, 1, 1, 0, 50, 120, 3, 2, 1},
-         394,
-         0,
-         360,
-         360,
-         720,
-         1440,
-         5,
-         1,
-         8419,
-         11920,
-         8503,
-         12004,
-         0,
-         42,
-         0x80000411u,
-         531,
-         606,
-         1536,
-         0,
-         3,
-         66,
-         120,
-         1,
-         1,
-         13,
-         180},
-        {"device 3, manual feed, user size, 720 dpi, photo black monochrome, media flag",
-         3,
-         720,
-         u"P9",
-         u"User-100x200",
-         true,
-         16777216,
-         2,
-         0,
-         0,
-         0,
-         0,
-         1,
-         {1, 1, 0, 0, 0, 0, 1, 1, 0},
-         281,
-         0,
-         720,
-         720,
-         720,
-         1440,
-         7,
-         2,
-         3002,
-         6149,
-         2834,
-         5669,
-         84,
-         0,
-         0x80000010u,
-         4,
-         256,
-         1024,
-         0,
-         1,
-         84,
-         0,
-         0,
-         0,
-         4,
-         220},
-        {"device 7 at 100 dpi: no geometry; values outside their tables and lists",
-         7,
-         100,
-         u"P1",
-         media_name(u"A4", forms().save_roll),
-         false,
-         256,
-         0,
-         0,
-         15,
-         0,
-         5,
-         1,
-         {9, 0, 7, 70000, 0, -1, 1, 7, -3},
-         1,
-         101,
-         720,
-         720,
-         720,
-         720,
-         1,
-         2,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         1024,
-         4464,
-         1,
-         100,
-         0xFFFF,
-         0,
-         0,
-         0,
-         180},
-        {"device 0, roll A4 landscape from an unknown source, 360 dpi, matte black monochrome",
-         0,
-         360,
-         u"p0",
-         media_name(u"A4", forms().roll_landscape),
-         true,
-         2,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         {0, 0, 0, 0, 0, 0, 1, 0, 0},
-         1,
-         0,
-         360,
-         360,
-         360,
-         720,
-         0,
-         2,
-         4209,
-         2976,
-         4125,
-         2892,
-         42,
-         0,
-         0x80000020u,
-         0,
-         256,
-         1024,
-         0,
-         1,
-         100,
-         0,
-         0,
-         0,
-         13,
-         180},
+        {.label = "device 0, roll A4 portrait, 360 dpi, matte black colour, paper 3, bidirectional",
+         .configuration = {.device_id = 0,
+                           .resolution = 360,
+                           .source = u"P0",
+                           .size = media_name(u"A4", forms().roll_portrait),
+                           .media_flag = false,
+                           .color_count = 256,
+                           .ink_kind = 0,
+                           .four_color = 0,
+                           .matte_kind = 3,
+                           .photo_kind = 0,
+                           .color_correct = 1,
+                           .settings = {.gamma = 1,
+                                        .bidirectional = 1,
+                                        .roll_tension = 2,
+                                        .feed_offset = -5,
+                                        .ink_density = 10,
+                                        .page_drying_time = 30,
+                                        .paper_thickness = 2,
+                                        .suction = 4,
+                                        .platen_gap = 3}},
+         .row_index = 6,
+         .job_block = {.media_code = 334,
+                       .color_code = 101,
+                       .raster_resolution_x = 360,
+                       .raster_resolution_y = 360,
+                       .print_resolution_x = 720,
+                       .print_resolution_y = 1440,
+                       .print_flags = 5,
+                       .color_correction_mode = 1,
+                       .paper_width = 2976,
+                       .paper_length = 4209,
+                       .printable_width = 2892,
+                       .printable_length = 4125,
+                       .roll_margin = 42,
+                       .borderless_margin = 0,
+                       .paper_feed_flags = 0x80000000u,
+                       .paper_source_code = 530,
+                       .paper_size_code = 9},
+         .print_mode_block = {.ink_density_factor = 1126,
+                              .feed_offset = 0xFFFB,
+                              .paper_thickness = 2,
+                              .suction = 34,
+                              .drying_time = 30,
+                              .platen_gap = 3,
+                              .roll_tension = 2},
+         .page_block = {.color_value = 14, .gamma = 220}},
+        {.label =
+             "device 4, save roll A0, 720 dpi, photo black colour, four-colour mode, media flag",
+         .configuration = {.device_id = 4,
+                           .resolution = 720,
+                           .source = u"P4",
+                           .size = media_name(u"A0", forms().save_roll),
+                           .media_flag = true,
+                           .color_count = 4,
+                           .ink_kind = 1,
+                           .four_color = 1,
+                           .matte_kind = 5,
+                           .photo_kind = 0,
+                           .color_correct = 1,
+                           .settings = {.gamma = 0,
+                                        .bidirectional = 0,
+                                        .roll_tension = 3,
+                                        .feed_offset = 7,
+                                        .ink_density = -10,
+                                        .page_drying_time = 0,
+                                        .paper_thickness = 1,
+                                        .suction = 0,
+                                        .platen_gap = 4}},
+         .row_index = 1,
+         .job_block = {.media_code = 365,
+                       .color_code = 1,
+                       .raster_resolution_x = 720,
+                       .raster_resolution_y = 720,
+                       .print_resolution_x = 720,
+                       .print_resolution_y = 1440,
+                       .print_flags = 2051,
+                       .color_correction_mode = 2,
+                       .paper_width = 23840,
+                       .paper_length = 33704,
+                       .printable_width = 23672,
+                       .printable_length = 33704,
+                       .roll_margin = 0,
+                       .borderless_margin = 0,
+                       .paper_feed_flags = 0x80000821u,
+                       .paper_source_code = 256,
+                       .paper_size_code = 605},
+         .print_mode_block = {.ink_density_factor = 921,
+                              .feed_offset = 7,
+                              .paper_thickness = 1,
+                              .suction = 100,
+                              .drying_time = 0,
+                              .platen_gap = 4,
+                              .roll_tension = 3},
+         .page_block = {.color_value = 12, .gamma = 180}},
+        {.label = "device 2, borderless A1 portrait, 360 dpi, matte black monochrome, paper 7",
+         .configuration = {.device_id = 2,
+                           .resolution = 360,
+                           .source = u"P2",
+                           .size = media_name(u"A1", forms().borderless_portrait),
+                           .media_flag = false,
+                           .color_count = 2,
+                           .ink_kind = 0,
+                           .four_color = 0,
+                           .matte_kind = 7,
+                           .photo_kind = 0,
+                           .color_correct = 0,
+                           .settings = {.gamma = 0,
+                                        .bidirectional = 1,
+                                        .roll_tension = 1,
+                                        .feed_offset = 0,
+                                        .ink_density = 50,
+                                        .page_drying_time = 120,
+                                        .paper_thickness = 3,
+                                        .suction = 2,
+                                        .platen_gap = 1}},
+         .row_index = 14,
+         .job_block = {.media_code = 394,
+                       .color_code = 0,
+                       .raster_resolution_x = 360,
+                       .raster_resolution_y = 360,
+                       .print_resolution_x = 720,
+                       .print_resolution_y = 1440,
+                       .print_flags = 5,
+                       .color_correction_mode = 1,
+                       .paper_width = 8419,
+                       .paper_length = 11920,
+                       .printable_width = 8503,
+                       .printable_length = 12004,
+                       .roll_margin = 0,
+                       .borderless_margin = 42,
+                       .paper_feed_flags = 0x80000411u,
+                       .paper_source_code = 531,
+                       .paper_size_code = 606},
+         .print_mode_block = {.ink_density_factor = 1536,
+                              .feed_offset = 0,
+                              .paper_thickness = 3,
+                              .suction = 66,
+                              .drying_time = 120,
+                              .platen_gap = 1,
+                              .roll_tension = 1},
+         .page_block = {.color_value = 13, .gamma = 180}},
+        {.label = "device 3, manual feed, user size, 720 dpi, photo black monochrome, media flag",
+         .configuration = {.device_id = 3,
+                           .resolution = 720,
+                           .source = u"P9",
+                           .size = u"User-100x200",
+                           .media_flag = true,
+                           .color_count = 16777216,
+                           .ink_kind = 2,
+                           .four_color = 0,
+                           .matte_kind = 0,
+                           .photo_kind = 0,
+                           .color_correct = 0,
+                           .settings = {.gamma = 1,
+                                        .bidirectional = 1,
+                                        .roll_tension = 0,
+                                        .feed_offset = 0,
+                                        .ink_density = 0,
+                                        .page_drying_time = 0,
+                                        .paper_thickness = 1,
+                                        .suction = 1,
+                                        .platen_gap = 0}},
+         .row_index = 1,
+         .job_block = {.media_code = 281,
+                       .color_code = 0,
+                       .raster_resolution_x = 720,
+                       .raster_resolution_y = 720,
+                       .print_resolution_x = 720,
+                       .print_resolution_y = 1440,
+                       .print_flags = 7,
+                       .color_correction_mode = 2,
+                       .paper_width = 3002,
+                       .paper_length = 6149,
+                       .printable_width = 2834,
+                       .printable_length = 5669,
+                       .roll_margin = 84,
+                       .borderless_margin = 0,
+                       .paper_feed_flags = 0x80000010u,
+                       .paper_source_code = 4,
+                       .paper_size_code = 256},
+         .print_mode_block = {.ink_density_factor = 1024,
+                              .feed_offset = 0,
+                              .paper_thickness = 1,
+                              .suction = 84,
+                              .drying_time = 0,
+                              .platen_gap = 0,
+                              .roll_tension = 0},
+         .page_block = {.color_value = 4, .gamma = 220}},
+        {.label = "device 7 at 100 dpi: no geometry; values outside their tables and lists",
+         .configuration = {.device_id = 7,
+                           .resolution = 100,
+                           .source = u"P1",
+                           .size = media_name(u"A4", forms().save_roll),
+                           .media_flag = false,
+                           .color_count = 256,
+                           .ink_kind = 0,
+                           .four_color = 0,
+                           .matte_kind = 15,
+                           .photo_kind = 0,
+                           .color_correct = 5,
+                           .settings = {.gamma = 9,
+                                        .bidirectional = 0,
+                                        .roll_tension = 7,
+                                        .feed_offset = 70000,
+                                        .ink_density = 0,
+                                        .page_drying_time = -1,
+                                        .paper_thickness = 1,
+                                        .suction = 7,
+                                        .platen_gap = -3}},
+         .row_index = 1,
+         .job_block = {.media_code = 1,
+                       .color_code = 101,
+                       .raster_resolution_x = 720,
+                       .raster_resolution_y = 720,
+                       .print_resolution_x = 720,
+                       .print_resolution_y = 720,
+                       .print_flags = 1,
+                       .color_correction_mode = 2,
+                       .paper_width = 0,
+                       .paper_length = 0,
+                       .printable_width = 0,
+                       .printable_length = 0,
+                       .roll_margin = 0,
+                       .borderless_margin = 0,
+                       .paper_feed_flags = 0,
+                       .paper_source_code = 0,
+                       .paper_size_code = 0},
+         .print_mode_block = {.ink_density_factor = 1024,
+                              .feed_offset = 4464,
+                              .paper_thickness = 1,
+                              .suction = 100,
+                              .drying_time = 0xFFFF,
+                              .platen_gap = 0,
+                              .roll_tension = 0},
+         .page_block = {.color_value = 0, .gamma = 180}},
+        {.label =
+             "device 0, roll A4 landscape from an unknown source, 360 dpi, matte black monochrome",
+         .configuration = {.device_id = 0,
+                           .resolution = 360,
+                           .source = u"p0",
+                           .size = media_name(u"A4", forms().roll_landscape),
+                           .media_flag = true,
+                           .color_count = 2,
+                           .ink_kind = 0,
+                           .four_color = 0,
+                           .matte_kind = 0,
+                           .photo_kind = 0,
+                           .color_correct = 0,
+                           .settings = {.gamma = 0,
+                                        .bidirectional = 0,
+                                        .roll_tension = 0,
+                                        .feed_offset = 0,
+                                        .ink_density = 0,
+                                        .page_drying_time = 0,
+                                        .paper_thickness = 1,
+                                        .suction = 0,
+                                        .platen_gap = 0}},
+         .row_index = 0,
+         .job_block = {.media_code = 1,
+                       .color_code = 0,
+                       .raster_resolution_x = 360,
+                       .raster_resolution_y = 360,
+                       .print_resolution_x = 360,
+                       .print_resolution_y = 720,
+                       .print_flags = 0,
+                       .color_correction_mode = 2,
+                       .paper_width = 4209,
+                       .paper_length = 2976,
+                       .printable_width = 4125,
+                       .printable_length = 2892,
+                       .roll_margin = 42,
+                       .borderless_margin = 0,
+                       .paper_feed_flags = 0x80000020u,
+                       .paper_source_code = 0,
+                       .paper_size_code = 256},
+         .print_mode_block = {.ink_density_factor = 1024,
+                              .feed_offset = 0,
+                              .paper_thickness = 1,
+                              .suction = 100,
+                              .drying_time = 0,
+                              .platen_gap = 0,
+                              .roll_tension = 0},
+         .page_block = {.color_value = 13, .gamma = 180}},
     };
 }
 
-Bytes expected_job_block(const Golden& g)
+// The job block as the device fills it before the picture's end: the links to the other records
+// stay null, the renderer path is checked by its text.
+Fields expected_job_block(const Golden& g)
 {
-    using namespace job_block;
-    Expected e(kSize);
-    e.u16(kVersion, 8).i32(kJobMode, 7).i32(kColorCode, g.color_code);
-    e.i32(kRasterResolutionX, g.raster_x).i32(kRasterResolutionY, g.raster_y);
-    e.i32(kPrintResolutionX, g.print_x).i32(kPrintResolutionY, g.print_y);
-    e.i32(kPaperWidth, g.paper_width).i32(kPaperLength, g.paper_length);
-    e.i32(kPrintableWidth, g.printable_width).i32(kPrintableLength, g.printable_length);
-    e.i32(kPrintableWidth2, g.printable_width).i32(kPrintableLength2, g.printable_length);
-    e.i32(kRollMargin, g.margin).i32(kMediaCode, g.media_code).i32(kColorCorrectionMode, g.column9);
-    e.i32(kPrintFlags, g.print_flags).u32(kPaperFeedFlags, g.feed_flags);
-    e.i32(kPaperSourceCode, g.source_code).i32(kPaperSizeCode, g.size_code);
-    e.u16(kAllOnes, 0xFFFF).i32(kSecondColorCode, g.color_code);
-    e.i32(kBorderlessMargin, g.borderless_margin);
-    return e.bytes();
+    const Golden_Job_Block& j = g.job_block;
+    return job_record_fields::job_block_fields({
+        .job_mode = 7,
+        .color_code = j.color_code,
+        .raster_resolution_x = j.raster_resolution_x,
+        .raster_resolution_y = j.raster_resolution_y,
+        .print_resolution_x = j.print_resolution_x,
+        .print_resolution_y = j.print_resolution_y,
+        .paper_width = j.paper_width,
+        .paper_length = j.paper_length,
+        .printable_width = j.printable_width,
+        .printable_length = j.printable_length,
+        .roll_margin = j.roll_margin,
+        .media_code = j.media_code,
+        .color_correction_mode = j.color_correction_mode,
+        .print_flags = j.print_flags,
+        .paper_feed_flags = j.paper_feed_flags,
+        .paper_source_code = j.paper_source_code,
+        .paper_size_code = j.paper_size_code,
+        .second_color_code = j.color_code,
+        .borderless_record = byte_image::kNullPointer,
+        .borderless_margin = j.borderless_margin,
+        .print_mode_block = byte_image::kNullPointer,
+        .job_header = byte_image::kNullPointer,
+        .renderer_path = byte_image::kAnyAddress,
+    });
 }
 
-Bytes expected_print_mode_block(const Golden& g)
+// A job header with the lengths of its five texts; the texts are checked on their own.
+Fields expected_job_header(uint32_t user, uint32_t document, uint32_t computer, uint32_t signature,
+                           uint32_t system)
 {
-    using namespace print_mode_block;
-    Expected e(kSize);
-    e.u16(kVersion, 3).u32(kMagic, 1759).i32(kInkDensity, g.ink_factor);
-    e.u16(kFeedOffset, g.feed).u16(kPaperThickness, g.thickness).u16(kSuction, g.suction);
-    e.u16(kDryingTime, g.drying).u16(kPlatenGap, g.platen_gap).u16(kRollTension, g.roll_tension);
-    return e.bytes();
-}
-
-Bytes expected_page_block(const Golden& g)
-{
-    using namespace page_block;
-    Expected e(kSize);
-    e.u16(kVersion, 3).i32(kColorValue, g.color_value).i32(kThree, 3).i32(kGamma, g.gamma_value);
-    return e.bytes();
-}
-
-// A job header with the lengths of its five texts; the pointers are masked.
-Bytes expected_job_header(uint32_t user, uint32_t document, uint32_t computer, uint32_t signature,
-                          uint32_t system)
-{
-    using namespace job_header;
-    Expected e(kSize);
-    e.u16(kVersion, 5).u32(kUserNameLength, user).u32(kDocumentNameLength, document);
-    e.u32(kComputerNameLength, computer).u32(kSignatureLength, signature);
-    e.u32(kSystemTextLength, system);
-    return e.bytes();
+    using byte_image::kAnyAddress;
+    return job_record_fields::job_header_fields({
+        .user_name = {.text = kAnyAddress, .length = user},
+        .document_name = {.text = kAnyAddress, .length = document},
+        .computer_name = {.text = kAnyAddress, .length = computer},
+        .signature = {.text = kAnyAddress, .length = signature},
+        .system_text = {.text = kAnyAddress, .length = system},
+    });
 }
 
 class RasterJobTest : public Picture_Test
@@ -420,8 +464,9 @@ protected:
         vorta_win::set_os_version(VER_PLATFORM_WIN32_NT, 6, 1, 7601);
     }
 
-    Device_Ptr golden_device(const Golden& g)
+    Device_Ptr golden_device(const Golden& golden)
     {
+        const Golden_Configuration& g = golden.configuration;
         const bool at_360 = g.resolution == 360;
         std::vector<Custom_Item> items = {
             long_item(u"Device_ID", g.device_id),
@@ -436,11 +481,11 @@ protected:
         items.push_back(long_item(u"PaperKindMode_mk_mono", color ? 4 : g.matte_kind));
         items.push_back(long_item(u"PaperKindMode_pk_color", color ? g.photo_kind : 1));
         items.push_back(long_item(u"PaperKindMode_pk_mono", color ? 1 : g.photo_kind));
-        for (std::size_t i = 0; i < 9; ++i) {
+        for (const Setting_Item& setting : kSettingItems) {
             // The other resolution's group holds other values, so a wrong group shows.
             items.push_back(
-                long_item(at_360 ? kSettingKeys360[i] : kSettingKeys720[i], g.settings[i]));
-            items.push_back(long_item(at_360 ? kSettingKeys720[i] : kSettingKeys360[i], 3));
+                long_item(at_360 ? setting.key_360 : setting.key_720, g.settings.*setting.value));
+            items.push_back(long_item(at_360 ? setting.key_720 : setting.key_360, 3));
         }
         Plot_Setup setup;
         setup.x_resolution = setup.y_resolution = g.resolution;
@@ -478,40 +523,38 @@ TEST_F(RasterJobTest, GoldenRecordsThroughTheDevice)
         device->fill_page_block(records.page_block);
 
         // The links stay for the picture's end; only the renderer path is set.
-        EXPECT_EQ(masked(records.job_block, {job_block::kRendererPath}), expected_job_block(g));
+        EXPECT_TRUE(matches_fields(records.job_block, expected_job_block(g)));
         EXPECT_EQ(text_at(records.job_block, job_block::kRendererPath),
                   folder_text() + "X_RBM7C4.DLL");
         EXPECT_EQ(device->print_mode_row(), g.row_index);
-        EXPECT_EQ(Bytes(records.print_mode_block.begin(), records.print_mode_block.end()),
-                  expected_print_mode_block(g));
-        EXPECT_EQ(Bytes(records.page_block.begin(), records.page_block.end()),
-                  expected_page_block(g));
+        EXPECT_TRUE(matches_fields(records.print_mode_block,
+                                   job_record_fields::print_mode_block_fields(g.print_mode_block)));
+        EXPECT_TRUE(
+            matches_fields(records.page_block, job_record_fields::page_block_fields(g.page_block)));
 
-        EXPECT_EQ(masked(records.job_header, {job_header::kUserName, job_header::kDocumentName,
-                                              job_header::kComputerName, job_header::kSignature,
-                                              job_header::kSystemText}),
-                  expected_job_header(8, 11, 8, 14, 9));
+        EXPECT_TRUE(matches_fields(records.job_header, expected_job_header(8, 11, 8, 14, 9)));
         EXPECT_EQ(text_at(records.job_header, job_header::kUserName), "operator");
         EXPECT_EQ(text_at(records.job_header, job_header::kDocumentName), "Floor 2.dwg");
         EXPECT_EQ(text_at(records.job_header, job_header::kComputerName), "PLOTHOST");
         EXPECT_EQ(text_at(records.job_header, job_header::kSignature), "VORTA HDI 1.00");
         EXPECT_EQ(text_at(records.job_header, job_header::kSystemText), "WinNT.6.1");
 
-        EXPECT_EQ(masked(records.module_block,
-                         {module_block::kFirstModulePath, module_block::kSecondModulePath,
-                          module_block::kThirdPathRecord, module_block::kWriteCallback}),
-                  Expected(module_block::kSize).u32(module_block::kOne, 1).bytes());
+        const Third_Path_Record& third = raster_job_texts().third_path;
+        EXPECT_TRUE(matches_fields(records.module_block,
+                                   job_record_fields::module_block_fields(
+                                       {.first_module_path = byte_image::kAnyAddress,
+                                        .second_module_path = byte_image::kAnyAddress,
+                                        .third_path_record = byte_image::pointer_to(third.data()),
+                                        .write_callback = byte_image::pointer_to(
+                                            reinterpret_cast<const void*>(&capture_callback))})));
         EXPECT_EQ(text_at(records.module_block, module_block::kFirstModulePath),
                   folder_text() + "X_RBC2D8.DLL");
         EXPECT_EQ(text_at(records.module_block, module_block::kSecondModulePath),
                   folder_text() + "X_RUQ6F1.DLL");
-        EXPECT_EQ(load_le(records.module_block, module_block::kWriteCallback, 8),
-                  reinterpret_cast<uintptr_t>(&capture_callback));
-        const Third_Path_Record& third = raster_job_texts().third_path;
-        EXPECT_EQ(pointer_at(records.module_block, module_block::kThirdPathRecord), third.data());
+        EXPECT_TRUE(matches_fields(
+            third, job_record_fields::third_path_record_fields(byte_image::kAnyAddress)));
         EXPECT_EQ(text_at(third, third_path_record::kPath),
-                  folder_text() + (g.four_color != 0 ? "X_GTK9H3.DLL" : ""));
-        EXPECT_EQ(load_le(third, third_path_record::kNull, 8), 0u);
+                  folder_text() + (g.configuration.four_color != 0 ? "X_GTK9H3.DLL" : ""));
     }
 }
 

@@ -98,8 +98,13 @@ class LanguageSourceTest(unittest.TestCase):
             ("media form", ('u"_Manual_Feed"', 'u"_Manual_Feeder"'), "media_forms"),
             ("help file", ('_en.chm"', '_fr.chm"'), "help file"),
             ("language code", ('u"en",', 'u"fr",'), "language code"),
-            ("no initializer", ("kLanguage = {", "kLanguage{"), "cannot read kLanguage"),
+            ("no initializer", ("kLanguage{", "kLanguage;{"), "cannot read kLanguage"),
             ("unfinished list", ('u"_Manual_Feed"}', 'u"_Manual_Feed";'), "cannot read kLanguage"),
+            ("a paper form by position", (".save_roll = ", ""), "cannot read kLanguage"),
+            ("a paper form named twice", (".roll_portrait = ", ".roll_landscape = "),
+             "cannot read kLanguage"),
+            ("paper forms by position", (".media_forms = {", ".media_forms = {u\"\", "),
+             "cannot read kLanguage"),
         ]
         for name, (old, new), expected in cases:
             with self.subTest(name):
@@ -116,6 +121,16 @@ class LanguageSourceTest(unittest.TestCase):
         value, end = mmf.parse_initializer(text)
         self.assertEqual(value, ["ab", ['"q"', "x\\y"]])
         self.assertEqual(end, len(text))
+
+    def test_initializer_reads_fields_by_name(self):
+        text = '{.a = u"x", // note\n .b = {.c = u"y" u"z"}, .d = {u"p", u"q"}}'
+        value, end = mmf.parse_initializer(text)
+        self.assertEqual(value, {"a": "x", "b": {"c": "yz"}, "d": ["p", "q"]})
+        self.assertEqual(end, len(text))
+        for mixed in ('{.a = u"x", u"y"}', '{.a = u"x", .a = u"y"}'):
+            with self.subTest(mixed):
+                with self.assertRaises(ValueError):
+                    mmf.parse_initializer(mixed)
 
 
 class ModelFilesTest(unittest.TestCase):

@@ -16,27 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "byte_image.h"
 #include "rbm_stream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using byte_image::Bytes;
 
-void put16(Bytes& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(Bytes& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using byte_image::append_u16;
+using byte_image::append_u32;
 
 Bytes chunk(const char* tag, const Bytes& payload)
 {
     Bytes out(tag, tag + 4);
-    put32(out, static_cast<uint32_t>(payload.size()));
+    append_u32(out, static_cast<uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
@@ -46,10 +39,9 @@ Bytes chunk(const char* tag, const Bytes& payload)
 Bytes job(uint16_t version = 1)
 {
     Bytes payload(0x64, 0);
-    payload[0] = static_cast<uint8_t>(version);
-    payload[1] = static_cast<uint8_t>(version >> 8);
+    byte_image::put_u16(payload.data(), version);
     for (int i = 0; i < 5; ++i)
-        put16(payload, 0);
+        append_u16(payload, 0);
     return chunk("VJOB", payload);
 }
 
@@ -70,12 +62,12 @@ Bytes band(int32_t top, int32_t rows, int32_t width = kWidth, uint8_t shade = 0)
             for (int c = 0; c < 3; ++c)
                 pixels.push_back(static_cast<uint8_t>((top + r) * 16 + x * 4 + c + shade));
     Bytes payload;
-    put32(payload, static_cast<uint32_t>(top));
-    put32(payload, static_cast<uint32_t>(rows));
-    put32(payload, static_cast<uint32_t>(width));
+    append_u32(payload, static_cast<uint32_t>(top));
+    append_u32(payload, static_cast<uint32_t>(rows));
+    append_u32(payload, static_cast<uint32_t>(width));
     payload.insert(payload.end(), {0, 0, 0, 0});
-    put32(payload,
-          static_cast<uint32_t>(crc32(0L, pixels.data(), static_cast<uInt>(pixels.size()))));
+    append_u32(payload,
+               static_cast<uint32_t>(crc32(0L, pixels.data(), static_cast<uInt>(pixels.size()))));
     payload.insert(payload.end(), pixels.begin(), pixels.end());
     return chunk("VBND", payload);
 }
@@ -83,8 +75,8 @@ Bytes band(int32_t top, int32_t rows, int32_t width = kWidth, uint8_t shade = 0)
 Bytes page_end(uint32_t bands, uint32_t rows)
 {
     Bytes payload;
-    put32(payload, bands);
-    put32(payload, rows);
+    append_u32(payload, bands);
+    append_u32(payload, rows);
     return chunk("VEOP", payload);
 }
 
@@ -92,12 +84,12 @@ Bytes job_end(uint32_t violations, uint32_t bands, uint32_t rows,
               const std::vector<std::string>& texts = {})
 {
     Bytes payload;
-    put32(payload, violations);
-    put32(payload, bands);
-    put32(payload, rows);
-    put16(payload, static_cast<uint32_t>(texts.size()));
+    append_u32(payload, violations);
+    append_u32(payload, bands);
+    append_u32(payload, rows);
+    append_u16(payload, static_cast<uint16_t>(texts.size()));
     for (const std::string& text : texts) {
-        put16(payload, static_cast<uint32_t>(text.size()));
+        append_u16(payload, static_cast<uint16_t>(text.size()));
         payload.insert(payload.end(), text.begin(), text.end());
     }
     return chunk("VEOJ", payload);

@@ -255,9 +255,16 @@ def form_problems(code, lang):
     return problems
 
 
+DESIGNATOR = re.compile(r"\.([A-Za-z_][A-Za-z0-9_]*)\s*=")
+# The fields of Language_Data::Media_Forms, in declaration order (raster/language.h).
+MEDIA_FORM_FIELDS = ["roll_portrait", "roll_landscape", "save_roll", "borderless_portrait",
+                     "borderless_landscape", "manual_feed"]
+
+
 def parse_initializer(text, pos=0):
     """Reads one C++ initializer at `pos`: a u"" string literal (adjacent ones joined) or a braced
-    list of initializers. Returns the value (a str or a list) and the position after it."""
+    list of initializers, either all by position or all by field name (".name = value"). Returns
+    the value (a str, a list, or a dict of the fields in their order) and the position after it."""
     escapes = {"\\": "\\", '"': '"', "'": "'", "?": "?", "n": "\n", "t": "\t"}
 
     def skip(pos):
@@ -273,8 +280,13 @@ def parse_initializer(text, pos=0):
     pos = skip(pos)
     if text.startswith("{", pos):
         items = []
+        names = []
         pos = skip(pos + 1)
         while not text.startswith("}", pos):
+            designator = DESIGNATOR.match(text, pos)
+            if designator:
+                names.append(designator.group(1))
+                pos = skip(designator.end())
             item, pos = parse_initializer(text, pos)
             items.append(item)
             pos = skip(pos)
@@ -282,7 +294,12 @@ def parse_initializer(text, pos=0):
                 pos = skip(pos + 1)
             elif not text.startswith("}", pos):
                 raise ValueError("expected ',' or '}' at offset %d" % pos)
-        return items, pos + 1
+        if not names:
+            return items, pos + 1
+        if len(names) != len(items) or len(set(names)) != len(names):
+            raise ValueError("a list mixes fields by name and by position, or names one twice, "
+                             "before offset %d" % pos)
+        return dict(zip(names, items)), pos + 1
     if not text.startswith('u"', pos):
         raise ValueError("expected a u\"\" literal or '{' at offset %d" % pos)
     value = ""
@@ -308,25 +325,32 @@ def source_problems(code, lang, folder):
     if not os.path.exists(path):
         return ["%s: %s is missing" % (code, path)]
     text = read_text(path)
-    start = re.search(r"\bkLanguage\s*=\s*", text)
+    # The data are initialised by field name: kLanguage{.code = ..., .help_file = ...,
+    # .media_forms = {.roll_portrait = ..., ...}, ...}.
+    start = re.search(r"\bkLanguage\s*(?==?\s*\{)=?\s*", text)
     try:
         if not start:
             raise ValueError("no kLanguage initializer")
         data, _ = parse_initializer(text, start.end())
-        if len(data) < 3 or not isinstance(data[2], list):
-            raise ValueError("kLanguage has no paper forms")
+        if not isinstance(data, dict) or not all(
+                isinstance(data.get(field), str) for field in ("code", "help_file")):
+            raise ValueError("kLanguage does not name its code and help file")
+        forms = data.get("media_forms")
+        if not isinstance(forms, dict) or list(forms) != MEDIA_FORM_FIELDS:
+            raise ValueError("kLanguage has no paper forms named %s" % ", ".join(MEDIA_FORM_FIELDS))
     except (ValueError, IndexError) as error:
         return ["%s: cannot read kLanguage: %s" % (path, error)]
     problems = []
-    if data[0] != code:
-        problems.append("%s: language code %r, expected %r" % (path, data[0], code))
+    if data["code"] != code:
+        problems.append("%s: language code %r, expected %r" % (path, data["code"], code))
     help_file = "drv_vorta_PLW8800_%s.chm" % code
-    if data[1] != help_file:
-        problems.append("%s: help file %r, expected %r" % (path, data[1], help_file))
+    if data["help_file"] != help_file:
+        problems.append("%s: help file %r, expected %r" % (path, data["help_file"], help_file))
+    found = list(forms.values())
     expected = [lang["forms"][key] for key in FORM_KEYS]
-    if data[2] != expected:
+    if found != expected:
         problems.append("%s: media_forms %s differ from the model file's paper forms %s"
-                        % (path, data[2], expected))
+                        % (path, found, expected))
     return problems
 
 

@@ -142,7 +142,7 @@ TEST_F(BandRendererTest, JobParametersReachTheStream)
 
 void make_borderless(JobRecords& r)
 {
-    put_ptr(r.job.data() + 0x70, r.borderless.data());
+    put_address(r.job.data() + 0x70, r.borderless.data());
     put_i32(r.job.data() + 0x54, 531);
     put_u32(r.job.data() + 0x4C, 0x80000431u);
     put_i32(r.job.data() + 0x1C, JobRecords::kPrintableWidth - 84);
@@ -206,7 +206,7 @@ const RecordCase kRecordCases[] = {
      "print-mode block 0x12"},
     {"ModeZero1E", [](JobRecords& r) { put_u16(r.print_mode.data() + 0x1E, 1); }, 1,
      "print-mode block 0x1E"},
-    {"NullPrintModeBlock", [](JobRecords& r) { put_ptr(r.job.data() + 0x88, nullptr); }, 1,
+    {"NullPrintModeBlock", [](JobRecords& r) { put_address(r.job.data() + 0x88, nullptr); }, 1,
      "null print-mode block"},
     {"HeaderVersion", [](JobRecords& r) { put_u16(r.header.data() + 0x00, 4); }, 1,
      "job header 0x00: 4, expected 5"},
@@ -249,7 +249,7 @@ const RecordCase kRecordCases[] = {
      2, "computer name 0x40: length 33"},
     {"SystemTextLength", [](JobRecords& r) { put_u32(r.header.data() + 0x68, 41); }, 2,
      "operating-system text 0x68: length 41 above its limit of 40"},
-    {"NullUserName", [](JobRecords& r) { put_ptr(r.header.data() + 0x18, nullptr); }, 1,
+    {"NullUserName", [](JobRecords& r) { put_address(r.header.data() + 0x18, nullptr); }, 1,
      "user name 0x18: null text"},
     {"ModuleConstant", [](JobRecords& r) { put_u32(r.module.data() + 0x18, 0); }, 1,
      "module block 0x18: 0, expected 1"},
@@ -292,7 +292,7 @@ const RecordCase kRecordCases[] = {
          r.link();
      },
      1, "is neither the folder nor X_GTK9H3.DLL"},
-    {"ThirdPathSecondPointer", [](JobRecords& r) { put_ptr(r.third.data() + 0x08, &r); }, 1,
+    {"ThirdPathSecondPointer", [](JobRecords& r) { put_address(r.third.data() + 0x08, &r); }, 1,
      "third-path record 0x08"},
     {"BorderlessRecordBytes",
      [](JobRecords& r) {
@@ -352,12 +352,12 @@ const RecordCase kRecordCases[] = {
     {"PaperSizeCodeUnknown", [](JobRecords& r) { put_i32(r.job.data() + 0x58, 10); }, 1,
      "job block 0x58 paper size code: 10"},
     {"BorderlessRecordOnRollPaper",
-     [](JobRecords& r) { put_ptr(r.job.data() + 0x70, r.borderless.data()); }, 1,
+     [](JobRecords& r) { put_address(r.job.data() + 0x70, r.borderless.data()); }, 1,
      "job block 0x70 borderless record: attached, but the paper source is roll paper"},
     {"BorderlessSourceWithoutRecord",
      [](JobRecords& r) {
          make_borderless(r);
-         put_ptr(r.job.data() + 0x70, nullptr);
+         put_address(r.job.data() + 0x70, nullptr);
      },
      1, "job block 0x70 borderless record: null, but the paper source is borderless"},
     {"RollMargin", [](JobRecords& r) { put_i32(r.job.data() + 0x38, 84); }, 1,
@@ -402,7 +402,7 @@ const RecordCase kRecordCases[] = {
      "page block 0x10-0x27: byte 0x1F is 1"},
     {"PageZeroTail", [](JobRecords& r) { r.page[0x5F] = 9; }, 1,
      "page block 0x2C-0x5F: byte 0x5F is 9"},
-    {"NullWriteCallback", [](JobRecords& r) { put_ptr(r.module.data() + 0x20, nullptr); }, 1,
+    {"NullWriteCallback", [](JobRecords& r) { put_address(r.module.data() + 0x20, nullptr); }, 1,
      "module block 0x20: null write callback"},
 };
 
@@ -459,7 +459,7 @@ uint8_t* own_rows(BandRecords& r, const Picture& picture, int index)
     const int32_t rows = std::min(2, picture.height - top);
     const auto begin = picture.rgbx.begin() + static_cast<std::ptrdiff_t>(top) * picture.width * 4;
     r.rows.assign(begin, begin + static_cast<std::ptrdiff_t>(rows) * picture.width * 4);
-    put_ptr(r.buffer.data() + 0x08, r.rows.data());
+    put_address(r.buffer.data() + 0x08, r.rows.data());
     return r.rows.data();
 }
 
@@ -479,7 +479,7 @@ const BandCase kBandCases[] = {
     {"NullRows",
      [](int i, BandRecords& r, const Picture&) {
          if (i == 0)
-             put_ptr(r.buffer.data() + 0x08, nullptr);
+             put_address(r.buffer.data() + 0x08, nullptr);
      },
      1, "BandOut #1 buffer descriptor 0x08: null rows", 2},
     {"SwappedBands",

@@ -36,9 +36,7 @@ std::vector<uint8_t> module_stream(const std::string& config = {})
 void append_chunk(std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& payload)
 {
     out.insert(out.end(), tag, tag + 4);
-    uint8_t length[4];
-    put_u32(length, static_cast<uint32_t>(payload.size()));
-    out.insert(out.end(), length, length + 4);
+    byte_image::append_u32(out, static_cast<uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
@@ -213,7 +211,7 @@ TEST(StreamDecoderTest, PngHoldsThePixelsAndMagentaGaps)
     // The third band (rows 4 and 5) goes missing.
     options.tamper_band = [](int i, BandRecords& r) {
         if (i == 2)
-            put_ptr(r.buffer.data() + 0x08, nullptr);
+            put_address(r.buffer.data() + 0x08, nullptr);
     };
     const RunResult run = run_job(module, picture, options);
     sink() = Sink{};

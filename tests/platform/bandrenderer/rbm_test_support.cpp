@@ -1,5 +1,7 @@
 #include "rbm_test_support.h"
 
+#include "job_record_fields.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,86 +21,57 @@ JobRecords::JobRecords(RbmWriteCallback callback)
     module.fill(kReservedFill);
     page.fill(kReservedFill);
 
-    // Job block.
-    uint8_t* j = job.data();
-    put_u16(j + 0x00, 8);
-    put_i32(j + 0x04, kJobMode);
-    put_i32(j + 0x08, kColourCode);
-    put_i32(j + 0x0C, kRasterRes);
-    put_i32(j + 0x10, kRasterRes);
-    put_i32(j + 0x14, kPrintRes);
-    put_i32(j + 0x18, kPrintRes);
-    put_i32(j + 0x1C, kPaperWidth);
-    put_i32(j + 0x20, kPaperLength);
-    put_i32(j + 0x24, kPrintableWidth);
-    put_i32(j + 0x28, kPrintableLength);
-    put_i32(j + 0x2C, kPrintableWidth);
-    put_i32(j + 0x30, kPrintableLength);
-    put_i32(j + 0x34, 0);
-    put_i32(j + 0x38, kRollMargin);
-    put_i32(j + 0x3C, kMediaCode);
-    put_i32(j + 0x40, kColourCorrection);
-    put_i32(j + 0x44, 0);
-    put_i32(j + 0x48, kPrintFlags);
-    put_u32(j + 0x4C, kFeedFlags);
-    put_i32(j + 0x50, 0);
-    put_i32(j + 0x54, kPaperSourceCode);
-    put_i32(j + 0x58, kPaperSizeCode);
-    put_u16(j + 0x5C, 0xFFFF);
-    put_u64(j + 0x60, 0);
-    put_i32(j + 0x68, kSecondColourCode);
-    put_ptr(j + 0x70, nullptr);
-    put_i32(j + 0x78, 0);
-    put_u64(j + 0x80, 0);
-    put_u64(j + 0x98, 0);
-    put_u32(j + 0xA0, 0);
-    put_u64(j + 0xA8, 0);
-    put_u32(j + 0xB0, 0);
-
-    // Print-mode block.
-    uint8_t* m = print_mode.data();
-    put_u16(m + 0x00, 3);
-    put_u32(m + 0x04, 1759);
-    put_i32(m + 0x08, kInkDensity);
-    put_u16(m + 0x0C, kFeedOffset);
-    put_u16(m + 0x0E, 0);
-    put_u16(m + 0x10, kThickness);
-    put_u16(m + 0x12, kSuction);
-    put_u16(m + 0x18, kDrying);
-    put_u16(m + 0x1A, kPlatenGap);
-    put_u16(m + 0x1E, 0);
-    put_u16(m + 0x20, kRollTension);
-
-    // Job header: the text fields are written by link().
-    uint8_t* h = header.data();
-    put_u16(h + 0x00, 5);
-    put_u32(h + 0x10, 0);
-    put_u32(h + 0x44, 0);
-    put_u32(h + 0x48, 0);
-    put_u64(h + 0x70, 0);
-    put_u32(h + 0x78, 0);
-    put_u64(h + 0x80, 0);
-    put_u32(h + 0x88, 0);
-
-    // Module block.
-    uint8_t* mb = module.data();
-    put_u32(mb + 0x18, 1);
-    put_ptr(mb + 0x20, reinterpret_cast<const void*>(callback));
-    put_u64(mb + 0x28, 0);
-
-    // Page block: zero ranges included.
-    uint8_t* p = page.data();
-    put_u16(p + 0x00, 3);
-    put_i32(p + 0x04, kColourValue);
-    put_i32(p + 0x08, 0);
-    put_i32(p + 0x0C, 3);
-    std::memset(p + 0x10, 0, 0x18);
-    put_i32(p + 0x28, kGammaValue);
-    std::memset(p + 0x2C, 0, 0x34);
-
-    // Borderless record, linked only by tests that want it.
-    const uint8_t record[12] = {1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::memcpy(borderless.data(), record, sizeof record);
+    // Every field by name, at the documented offsets (tests/support/job_record_fields.h); the
+    // texts, the paths and the links between the records are written by link().
+    using byte_image::kNullPointer;
+    using byte_image::store_fields;
+    using namespace job_record_fields;
+    store_fields(job, job_block_fields({.job_mode = kJobMode,
+                                        .color_code = kColourCode,
+                                        .raster_resolution_x = kRasterRes,
+                                        .raster_resolution_y = kRasterRes,
+                                        .print_resolution_x = kPrintRes,
+                                        .print_resolution_y = kPrintRes,
+                                        .paper_width = kPaperWidth,
+                                        .paper_length = kPaperLength,
+                                        .printable_width = kPrintableWidth,
+                                        .printable_length = kPrintableLength,
+                                        .roll_margin = kRollMargin,
+                                        .media_code = kMediaCode,
+                                        .color_correction_mode = kColourCorrection,
+                                        .print_flags = kPrintFlags,
+                                        .paper_feed_flags = kFeedFlags,
+                                        .paper_source_code = kPaperSourceCode,
+                                        .paper_size_code = kPaperSizeCode,
+                                        .second_color_code = kSecondColourCode,
+                                        .borderless_record = kNullPointer,
+                                        .borderless_margin = 0,
+                                        .print_mode_block = kNullPointer,
+                                        .job_header = kNullPointer,
+                                        .renderer_path = kNullPointer}));
+    store_fields(print_mode, print_mode_block_fields({.ink_density_factor = kInkDensity,
+                                                      .feed_offset = kFeedOffset,
+                                                      .paper_thickness = kThickness,
+                                                      .suction = kSuction,
+                                                      .drying_time = kDrying,
+                                                      .platen_gap = kPlatenGap,
+                                                      .roll_tension = kRollTension}));
+    const Text_Value no_text{.text = kNullPointer, .length = 0};
+    store_fields(header, job_header_fields({.user_name = no_text,
+                                            .document_name = no_text,
+                                            .computer_name = no_text,
+                                            .signature = no_text,
+                                            .system_text = no_text}));
+    // The renderer does not read the four-colour pointer: it keeps the pattern.
+    std::fill_n(header.begin() + 0x08, 8, kReservedFill);
+    store_fields(module, module_block_fields({.first_module_path = kNullPointer,
+                                              .second_module_path = kNullPointer,
+                                              .third_path_record = kNullPointer,
+                                              .write_callback = byte_image::pointer_to(
+                                                  reinterpret_cast<const void*>(callback))}));
+    store_fields(page, page_block_fields({.color_value = kColourValue, .gamma = kGammaValue}));
+    // The borderless record, linked only by tests that want it.
+    store_fields(borderless, borderless_record_fields());
 
     renderer_path = folder + "X_RBM7C4.DLL";
     rbc_path = folder + "X_RBC2D8.DLL";
@@ -113,17 +86,17 @@ void JobRecords::link()
     const std::pair<size_t, const std::string*> texts[] = {
         {0x18, &user}, {0x28, &document}, {0x38, &computer}, {0x50, &signature}, {0x60, &os}};
     for (const auto& [offset, text] : texts) {
-        put_ptr(h + offset, text->c_str());
+        put_address(h + offset, text->c_str());
         put_u32(h + offset + 8, static_cast<uint32_t>(text->size()));
     }
-    put_ptr(job.data() + 0x88, print_mode.data());
-    put_ptr(job.data() + 0x90, header.data());
-    put_ptr(job.data() + 0xB8, renderer_path.c_str());
-    put_ptr(module.data() + 0x00, rbc_path.c_str());
-    put_ptr(module.data() + 0x08, ruq_path.c_str());
-    put_ptr(module.data() + 0x10, third.data());
-    put_ptr(third.data() + 0x00, third_path.c_str());
-    put_ptr(third.data() + 0x08, nullptr);
+    put_address(job.data() + 0x88, print_mode.data());
+    put_address(job.data() + 0x90, header.data());
+    put_address(job.data() + 0xB8, renderer_path.c_str());
+    put_address(module.data() + 0x00, rbc_path.c_str());
+    put_address(module.data() + 0x08, ruq_path.c_str());
+    put_address(module.data() + 0x10, third.data());
+    put_address(third.data() + 0x00, third_path.c_str());
+    put_address(third.data() + 0x08, nullptr);
 }
 
 Picture Picture::make(int32_t width, int32_t height, uint32_t seed, bool blocky)
@@ -220,19 +193,17 @@ BandRecords band_records(const Picture& picture, int index)
     BandRecords r;
     const int32_t top = 2 * index;
     const int32_t rows = std::min(2, picture.height - top);
-    put_u64(r.band.data() + 0x00, 0);
-    put_i32(r.band.data() + 0x08, picture.width);
-    put_i32(r.band.data() + 0x0C, rows);
+    const job_record_fields::Band_Values band{
+        .width = picture.width,
+        .top_row = top,
+        .rows = rows,
+        .first_row = byte_image::pointer_to(picture.rgbx.data() +
+                                            static_cast<size_t>(top) * picture.width * 4)};
     r.buffer.fill(kReservedFill);
-    put_i32(r.buffer.data() + 0x00, picture.width * 4);
-    put_ptr(r.buffer.data() + 0x08,
-            picture.rgbx.data() + static_cast<size_t>(top) * picture.width * 4);
-    put_i32(r.rect.data() + 0x00, 0);
-    put_i32(r.rect.data() + 0x04, top);
-    put_i32(r.rect.data() + 0x08, picture.width);
-    put_i32(r.rect.data() + 0x0C, top + rows);
-    put_u64(r.extra.data() + 0x00, 0);
-    put_u32(r.extra.data() + 0x08, 0);
+    byte_image::store_fields(r.band, job_record_fields::band_descriptor_fields(band));
+    byte_image::store_fields(r.buffer, job_record_fields::buffer_descriptor_fields(band));
+    byte_image::store_fields(r.rect, job_record_fields::band_rectangle_fields(band));
+    byte_image::store_fields(r.extra, job_record_fields::band_extra_record_fields());
     return r;
 }
 

@@ -1,6 +1,7 @@
-// Test side of the band renderer: the driver's records built byte by byte at their offsets (written
-// here independently of the module's reader), the module loaded with dlopen, a write callback that
-// captures the stream, and a driver-like job runner.
+// Test side of the band renderer: the driver's records built field by field from their documented
+// layout (tests/support/job_record_fields.h, written independently of the module's reader), the
+// module loaded with dlopen, a write callback that captures the stream, and a driver-like job
+// runner.
 #pragma once
 
 #include <array>
@@ -11,32 +12,16 @@
 #include <vector>
 
 #include "band_renderer.h"
+#include "byte_image.h"
 
 namespace rbm_test {
 
-inline void put_u16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put_u32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void put_i32(uint8_t* p, int32_t v)
-{
-    put_u32(p, static_cast<uint32_t>(v));
-}
-inline void put_u64(uint8_t* p, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void put_ptr(uint8_t* p, const void* v)
-{
-    put_u64(p, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v)));
-}
+// Little-endian stores (tests/support/byte_image.h).
+using byte_image::put_address;
+using byte_image::put_i32;
+using byte_image::put_u16;
+using byte_image::put_u32;
+using byte_image::put_u64;
 
 // Bytes the driver leaves unset; the renderer must not care about them.
 constexpr uint8_t kReservedFill = 0xCD;
