@@ -4,11 +4,14 @@
 // device is reached without a virtual call (the class is final), the bounds test is one unsigned
 // compare per axis, and the pixel is written inline through the band image's write context, which
 // drops anything outside the image it holds (a band image made before a later configuration
-// changed the sizes, or none at all).
+// changed the sizes, or none at all). A block that nothing clips and that lies whole inside the
+// image is written through row pointers after one bounds test for the block; the clip test and
+// the blocks cut by an edge or a clip region take out-of-line paths that test every pixel.
 #include "rasterdraw.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "host_error.h"
 #include "raster.h"
@@ -30,10 +33,12 @@ RASTER_Driver& device_of(HT_Renderer_Data* renderer)
 }
 
 // The prologue of the drawing actions: the device becomes the current device, and a cancelled plot
-// releases the band image and draws nothing (false).
+// releases the band image and draws nothing (false). The current device is written only when it
+// changes: a plot's dots come one after the other from the same device.
 inline bool begin_drawing(RASTER_Driver& device)
 {
-    device.set_current_device(&device);
+    if (RASTER_Driver::current_device() != &device)
+        device.set_current_device(&device);
     if (device.is_plot_cancelled()) {
         device.band_image().release();
         return false;
@@ -55,12 +60,11 @@ inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition
         // and pure white exchanged, so that the zero pixel is white paper.
         const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
         uint32_t rgb = value & 0xFFFFFFu;
-        if (rgb == 0)
-            rgb = 0xFFFFFFu;
-        else if (rgb == 0xFFFFFFu)
-            rgb = 0;
-        const uint32_t blue = rgb & 0xFFu, green = (rgb >> 8) & 0xFFu, red = (rgb >> 16) & 0xFFu;
-        pixel = red | (green << 8) | (blue << 16) | (value & 0xFF000000u);
+        if (rgb == 0 || rgb == 0xFFFFFFu)
+            rgb ^= 0xFFFFFFu;
+        // Blue and red change places: the byte order reversed puts red, green, blue in bytes 3,
+        // 2, 1 (byte 0 is zero), one byte shift down puts them in bytes 0, 1, 2.
+        pixel = (__builtin_bswap32(rgb) >> 8) | (value & 0xFF000000u);
         return true;
     }
     case HT_COLOR_SYSTEM_BITONAL: {
@@ -91,6 +95,105 @@ inline void put_pixel(Img::ImageContext& context, int32_t color_system, uint32_t
     }
 }
 
+// The one-pixel dot's pixel value and store, once its position passed the bounds and clip tests.
+inline void put_dot(RASTER_Driver& device, const HT_Rendition& rendition, int32_t x, int32_t y,
+                    const uint32_t* color)
+{
+    uint32_t pixel = 0;
+    if (!dot_pixel(device, rendition, color, pixel))
+        raise_invalid_color_system(u"raster_plotter_draw_dci_dot");
+    if (Img::ImageContext* context = device.band_image().context())
+        put_pixel(*context, device.color_system(), pixel, int64_t{x} + device.x_offset(),
+                  int64_t{device.band_height()} - device.y_offset() - y);
+}
+
+// The one-pixel dot under a clip region: the region is held by a counted reference for the test,
+// and the dot is drawn only inside it. Out of line, so that the unclipped dot stays a short path.
+[[gnu::noinline]] void put_clipped_dot(RASTER_Driver& device, const HT_Rendition& rendition,
+                                       const HT_DCI_Point& point, const uint32_t* color)
+{
+    {
+        const HT_Smart_Pointer<HT_Contour_Set_Data> clip = rendition.get_clip_region();
+        if (!clip->point_inside(HT_Point{static_cast<float>(point.x),
+                                         static_cast<float>(point.y),
+                                         static_cast<float>(point.z)}))
+            return;
+    }
+    put_dot(device, rendition, point.x, point.y, color);
+}
+
+// A block of the 2 x 2 or 4 x 4 path, from column c0 and row r0 on, through the checked store of
+// each pixel: the block keeps to the band image (columns 0 to width, rows 0 to height), also when
+// the band image is narrower or lower than a block (the columns and rows outside are left out), and
+// with a clip region each pixel is written only when the region holds it. The clip region is held
+// for the whole block.
+[[gnu::noinline]] void put_checked_block(RASTER_Driver& device, const HT_Rendition& rendition,
+                                         const HT_DCI_Point& point, uint32_t pixel, int64_t c0,
+                                         int64_t r0)
+{
+    Img::ImageContext* context = device.band_image().context();
+    if (!context)
+        return;
+    const int32_t color_system = device.color_system();
+    const int64_t size = device.resolution() > kFourByFourResolution ? 4 : 2;
+    const int64_t width = device.band_width();
+    const int64_t height = device.band_height();
+    const float z = static_cast<float>(point.z);
+    HT_Smart_Pointer<HT_Contour_Set_Data> clip;
+    if (rendition.has_clip_region())
+        clip = rendition.get_clip_region();
+    const int64_t first_column = std::max<int64_t>(c0, 0);
+    const int64_t last_column = std::min<int64_t>(c0 + size - 1, width);
+    const int64_t first_row = std::max<int64_t>(r0, 0);
+    const int64_t last_row = std::min<int64_t>(r0 + size - 1, height);
+    for (int64_t row = first_row; row <= last_row; ++row)
+        for (int64_t column = first_column; column <= last_column; ++column)
+            if (!clip || clip->point_inside(HT_Point{static_cast<float>(column),
+                                                     static_cast<float>(height - row), z}))
+                put_pixel(*context, color_system, pixel, column, row);
+}
+
+// A whole block of Size x Size pixels of Pixel bytes each, from `first` on, rows `stride` bytes
+// apart: plain stores, unrolled.
+template <int Size, class Pixel>
+[[gnu::always_inline]] inline void fill_block(uint8_t* first, std::size_t stride, Pixel value)
+{
+    for (int row = 0; row < Size; ++row, first += stride)
+        for (int column = 0; column < Size; ++column)
+            std::memcpy(first + sizeof(Pixel) * static_cast<std::size_t>(column), &value,
+                        sizeof(Pixel));
+}
+
+// The block of a dot at column c0 and row r0 that lies whole inside the band image (the caller
+// made sure) when nothing clips it and its image holds it too: one bounds test for the block and
+// plain stores through row pointers. False, with nothing written, when it has to go through the
+// checked store of each pixel (a clip region, a band image smaller than the sizes established
+// since, the bitonal image's bits).
+template <int Size>
+[[gnu::always_inline]] inline bool fill_whole_block(Img::ImageContext& context,
+                                                    int32_t color_system, uint32_t pixel,
+                                                    const HT_Rendition& rendition, int64_t c0,
+                                                    int64_t r0)
+{
+    if (rendition.has_clip_region())
+        return false;
+    if (color_system == HT_COLOR_SYSTEM_RGB_32) {
+        uint8_t* first = context.block32(c0, r0, Size, Size);
+        if (!first)
+            return false;
+        fill_block<Size>(first, context.stride(), pixel);
+        return true;
+    }
+    if (color_system == HT_COLOR_SYSTEM_INDEXED_8) {
+        uint8_t* first = context.block8(c0, r0, Size, Size);
+        if (!first)
+            return false;
+        fill_block<Size>(first, context.stride(), static_cast<uint8_t>(pixel));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
@@ -106,17 +209,10 @@ void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition*
         static_cast<uint32_t>(x) > static_cast<uint32_t>(device.band_width()))
         return;
     if (rendition->has_clip_region()) {
-        HT_Smart_Pointer<HT_Contour_Set_Data> clip = rendition->get_clip_region();
-        if (!clip->point_inside(HT_Point{static_cast<float>(x), static_cast<float>(y),
-                                         static_cast<float>(point->z)}))
-            return;
+        put_clipped_dot(device, *rendition, *point, color);
+        return;
     }
-    uint32_t pixel = 0;
-    if (!dot_pixel(device, *rendition, color, pixel))
-        raise_invalid_color_system(u"raster_plotter_draw_dci_dot");
-    if (Img::ImageContext* context = device.band_image().context())
-        put_pixel(*context, device.color_system(), pixel, int64_t{x} + device.x_offset(),
-                  int64_t{device.band_height()} - device.y_offset() - y);
+    put_dot(device, *rendition, x, y, color);
 }
 
 void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
@@ -138,67 +234,36 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
     const int64_t px = int64_t{point->x} + device.x_offset();
     const int64_t yy = int64_t{point->y} + device.y_offset();
     const int32_t color_system = device.color_system();
-    const float z = static_cast<float>(point->z);
-    // The clip region is held for the whole block.
-    HT_Smart_Pointer<HT_Contour_Set_Data> clip;
-    if (rendition->has_clip_region())
-        clip = rendition->get_clip_region();
-    // The block keeps to the band image (columns 0 to width, rows 0 to height), also when the band
-    // image is narrower or lower than a block: the columns and rows outside are left out.
-    auto put_block = [&](int64_t c0, int64_t r0, int64_t size) {
-        const int64_t first_column = std::max<int64_t>(c0, 0);
-        const int64_t last_column = std::min<int64_t>(c0 + size - 1, width);
-        const int64_t first_row = std::max<int64_t>(r0, 0);
-        const int64_t last_row = std::min<int64_t>(r0 + size - 1, height);
-        if (clip) {
-            for (int64_t row = first_row; row <= last_row; ++row)
-                for (int64_t column = first_column; column <= last_column; ++column)
-                    if (clip->point_inside(HT_Point{static_cast<float>(column),
-                                                    static_cast<float>(height - row), z}))
-                        put_pixel(*context, color_system, pixel, column, row);
-            return;
-        }
-        // Without a clip region every pixel of the block is written: row after row, the colour
-        // system's store chosen once for the block.
-        switch (color_system) {
-        case HT_COLOR_SYSTEM_INDEXED_8:
-            for (int64_t row = first_row; row <= last_row; ++row)
-                for (int64_t column = first_column; column <= last_column; ++column)
-                    context->put8(column, row, static_cast<uint8_t>(pixel));
-            break;
-        case HT_COLOR_SYSTEM_RGB_32:
-            for (int64_t row = first_row; row <= last_row; ++row)
-                for (int64_t column = first_column; column <= last_column; ++column)
-                    context->put32(column, row, pixel);
-            break;
-        default:
-            for (int64_t row = first_row; row <= last_row; ++row)
-                for (int64_t column = first_column; column <= last_column; ++column)
-                    context->put1(column, row, pixel != 0);
-            break;
-        }
-    };
 
+    int64_t c0 = 0, r0 = 0;
     if (device.resolution() > kFourByFourResolution) {
-        // Columns from one left of the dot to two right of it, rows from two above it to one below;
-        // a dot near an edge (or beyond it) moves the block inside.
-        int64_t c0 = px > width - 3 ? width - 3 : (px > 0 ? px - 1 : px);
+        // Columns from one left of the dot to two right of it, rows from two above it to one below.
+        // A block inside the band image is where the dot puts it; a dot near an edge (or beyond
+        // it) moves the block inside.
+        c0 = px - 1;
+        r0 = height - yy - 2;
+        if (c0 >= 0 && c0 <= width - 3 && r0 >= 0 && r0 <= height - 3 &&
+            fill_whole_block<4>(*context, color_system, pixel, *rendition, c0, r0))
+            return;
+        c0 = px > width - 3 ? width - 3 : (px > 0 ? px - 1 : px);
         c0 = std::max<int64_t>(c0, 0);
-        int64_t r0 = height - yy - 2;
         if (r0 < 0)
             r0 = 0;
         if (r0 > height - 3)
             r0 = height - 3;
         r0 = std::max<int64_t>(r0, 0);
-        put_block(c0, r0, 4);
     } else {
         // The dot's own pixel, the one right of it and the two above them (in device y), moved
         // inside at the edges.
-        const int64_t c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
-        const int64_t r0 =
-            std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
-        put_block(c0, r0, 2);
+        c0 = px;
+        r0 = height - yy - 1;
+        if (c0 >= 0 && c0 <= width - 1 && r0 >= 0 && r0 <= height - 1 &&
+            fill_whole_block<2>(*context, color_system, pixel, *rendition, c0, r0))
+            return;
+        c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
+        r0 = std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
     }
+    put_checked_block(device, *rendition, *point, pixel, c0, r0);
 }
 
 void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition,

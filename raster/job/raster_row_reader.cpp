@@ -3,8 +3,8 @@
 #include "raster_row_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <new>
 
 // On x86-64 the conversions are also built for the wider vector units, picked at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -17,7 +17,6 @@
 namespace {
 
 using Packed_Pixel = Raster_Row_Reader::Packed_Pixel;
-using Index_Pair_Table = Raster_Row_Reader::Index_Pair_Table;
 using Index_Planes = Raster_Row_Reader::Index_Planes;
 
 constexpr Packed_Pixel kBlack = 0x000000;
@@ -128,85 +127,38 @@ void convert_rgb_greys(const uint8_t* source, std::size_t count, uint8_t* destin
     }
 }
 
-// Two indexes at a time through the table of every pair: one load of two indexes, one lookup and
-// one store per two pixels (the first pixel is the low half of the pair: the byte order is
-// little-endian).
-void convert_indexed_pairs(const uint8_t* source, std::size_t count, const Index_Pair_Table& pairs,
-                           uint8_t* destination)
-{
-    std::size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        uint16_t indexes;
-        std::memcpy(&indexes, source + i, 2);
-        std::memcpy(destination + 4 * i, &pairs[indexes], 8);
-    }
-    if (i < count) {
-        // The last odd pixel: the pair of its index and index 0, of which the first half is sent.
-        std::memcpy(destination + 4 * i, &pairs[source[i]], 4);
-    }
-}
-
-// One index at a time, when the table of pairs could not be made.
+// Sixteen indexes at a time, through the table of the 256 converted pixels (1 KiB, which stays in
+// the first-level cache): two 64-bit loads of eight indexes each, and every two pixels looked up
+// with two loads and stored as one 64-bit value. The lookups are plain loads and the stores plain
+// stores, which run beside each other on ports of their own; a lookup built from 256-bit byte
+// shuffles needs sixteen shuffles per colour plane for 32 pixels and measured slower here.
 void convert_indexed(const uint8_t* source, std::size_t count,
                      const std::array<Packed_Pixel, 256>& table, uint8_t* destination)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    static_assert(std::endian::native == std::endian::little,
+                  "the eight indexes of a 64-bit load are taken from its low byte up");
+    // Pixels k and k + 1 of the eight indexes in `indexes`, as they lie in memory: the first in the
+    // low half.
+    auto pair_at = [&table](uint64_t indexes, unsigned k) {
+        return uint64_t{table[(indexes >> (8 * k)) & 0xFFu]} |
+               uint64_t{table[(indexes >> (8 * k + 8)) & 0xFFu]} << 32;
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint64_t first, second;
+        std::memcpy(&first, source + i, 8);
+        std::memcpy(&second, source + i + 8, 8);
+        for (unsigned k = 0; k < 8; k += 2) {
+            const uint64_t a = pair_at(first, k), b = pair_at(second, k);
+            std::memcpy(destination + 4 * (i + k), &a, 8);
+            std::memcpy(destination + 4 * (i + 8 + k), &b, 8);
+        }
+    }
+    for (; i < count; ++i)
         std::memcpy(destination + 4 * i, &table[source[i]], 4);
 }
 
 #if VORTA_VECTOR_UNITS
-// The dword order of the indexes within each 128-bit lane that makes the in-lane unpacks below
-// write whole pixels in order: lane 0 takes indexes 0-3, 8-11, 16-19, 24-27, lane 1 the others.
-alignas(32) constexpr std::array<int32_t, 8> kAvx2UnpackOrder{0, 2, 4, 6, 1, 3, 5, 7};
-
-// 32 indexes at a time, the table held as the three planes (red, green, blue of every index) in
-// sixteen chunks of 16 bytes each, every chunk in both lanes of a vector. A byte shuffle looks up
-// 16 bytes by bits 0-3 of an index and gives 0 where bit 7 of the shuffle index is set; so chunk k
-// is looked up with the indexes less 16 k, plus 0x70 with unsigned saturation: an index whose
-// upper four bits are k reads its byte of the chunk, every other index has bit 7 set and reads 0.
-// The sixteen lookups are ORed. No lookup goes to memory beyond the 768 bytes of the planes,
-// whatever the indexes.
-[[gnu::target("avx2")]] void convert_indexed_avx2(const uint8_t* source, std::size_t count,
-                                                  const Index_Planes& planes,
-                                                  const std::array<Packed_Pixel, 256>& table,
-                                                  uint8_t* destination)
-{
-    __m256i chunks[3][16];
-    for (std::size_t plane = 0; plane < 3; ++plane)
-        for (std::size_t k = 0; k < 16; ++k)
-            chunks[plane][k] = _mm256_broadcastsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[plane].data() + 16 * k)));
-    const __m256i order =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2UnpackOrder.data()));
-    const __m256i sixteen = _mm256_set1_epi8(16);
-    const __m256i bias = _mm256_set1_epi8(0x70);
-    const __m256i zero = _mm256_setzero_si256();
-
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        __m256i indexes = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), order);
-        __m256i r = zero, g = zero, b = zero;
-        for (std::size_t k = 0; k < 16; ++k) {
-            const __m256i select = _mm256_adds_epu8(indexes, bias);
-            r = _mm256_or_si256(r, _mm256_shuffle_epi8(chunks[0][k], select));
-            g = _mm256_or_si256(g, _mm256_shuffle_epi8(chunks[1][k], select));
-            b = _mm256_or_si256(b, _mm256_shuffle_epi8(chunks[2][k], select));
-            indexes = _mm256_sub_epi8(indexes, sixteen);
-        }
-        const __m256i rg_low = _mm256_unpacklo_epi8(r, g);
-        const __m256i rg_high = _mm256_unpackhi_epi8(r, g);
-        const __m256i b0_low = _mm256_unpacklo_epi8(b, zero);
-        const __m256i b0_high = _mm256_unpackhi_epi8(b, zero);
-        __m256i* out = reinterpret_cast<__m256i*>(destination + 4 * i);
-        _mm256_storeu_si256(out, _mm256_unpacklo_epi16(rg_low, b0_low));
-        _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(rg_low, b0_low));
-        _mm256_storeu_si256(out + 2, _mm256_unpacklo_epi16(rg_high, b0_high));
-        _mm256_storeu_si256(out + 3, _mm256_unpackhi_epi16(rg_high, b0_high));
-    }
-    convert_indexed(source + i, count - i, table, destination + 4 * i);
-}
-
 #define VORTA_AVX512_VBMI gnu::target("avx512f,avx512bw,avx512vbmi")
 
 // The unpacks work within each 128-bit lane: output vector j (pixels 16j to 16j + 15) takes its
@@ -358,23 +310,14 @@ std::unique_ptr<Raster_Row_Reader> Raster_Row_Reader::open(Img::Image* image, in
             pixels[k] = pack(static_cast<uint32_t>(entry.red), static_cast<uint32_t>(entry.green),
                              static_cast<uint32_t>(entry.blue));
         }
-        // The vector conversions look the indexes up in registers, in planes of bytes.
-        if (reader->m_unit != Raster_Vector_Unit::plain) {
+        // The 512-bit conversion looks the indexes up in registers, in planes of bytes.
+        if (reader->m_unit == Raster_Vector_Unit::avx512) {
             for (std::size_t k = 0; k < rgb_table.size(); ++k) {
                 reader->m_index_planes[0][k] = static_cast<uint8_t>(pixels[k]);
                 reader->m_index_planes[1][k] = static_cast<uint8_t>(pixels[k] >> 8);
                 reader->m_index_planes[2][k] = static_cast<uint8_t>(pixels[k] >> 16);
             }
-            return reader;
         }
-        // Entry i holds the pixel of index i & 255 first and that of index i >> 8 second: the
-        // two indexes in the order a little-endian load of two bytes reads them. Without room for
-        // it the pixels convert one at a time.
-        reader->m_index_pairs.reset(new (std::nothrow) Index_Pair_Table);
-        if (reader->m_index_pairs)
-            for (std::size_t pair = 0; pair < reader->m_index_pairs->size(); ++pair)
-                (*reader->m_index_pairs)[pair] = pixels[pair & 0xFFu] | uint64_t{pixels[pair >> 8]}
-                                                                            << 32;
     }
     return reader;
 }
@@ -410,15 +353,8 @@ bool Raster_Row_Reader::read_row(int32_t bit_depth, bool greys, int32_t, int32_t
             convert_indexed_avx512(source, count, m_index_planes, m_index_pixels, destination);
             break;
         }
-        if (m_unit == Raster_Vector_Unit::avx2) {
-            convert_indexed_avx2(source, count, m_index_planes, m_index_pixels, destination);
-            break;
-        }
 #endif
-        if (m_index_pairs)
-            convert_indexed_pairs(source, count, *m_index_pairs, destination);
-        else
-            convert_indexed(source, count, m_index_pixels, destination);
+        convert_indexed(source, count, m_index_pixels, destination);
         break;
     case RASTER_BIT_DEPTH_BITONAL:
         convert_bitonal(source, count, destination);

@@ -57,8 +57,6 @@ class Raster_Row_Reader
 public:
     // The converted pixel: 4 bytes red, green, blue, 0, as one little-endian value.
     using Packed_Pixel = uint32_t;
-    // Two converted pixels of two palette indexes, by the indexes' little-endian 16-bit value.
-    using Index_Pair_Table = std::array<uint64_t, 65536>;
     // The red, green and blue bytes of the 256 converted pixels of the palette indexes.
     using Index_Planes = std::array<std::array<uint8_t, 256>, 3>;
 
@@ -92,10 +90,7 @@ private:
     int32_t m_bit_depth = 0;
     Raster_Vector_Unit m_unit = Raster_Vector_Unit::plain;
     // Indexed pictures: the RGB table packed as converted pixels, one per palette index; with
-    // 256-bit or 512-bit vectors, the same as three planes of bytes, which the conversion holds in
-    // registers; else every pair of indexes as its two converted pixels (65536 entries of 8 bytes), so that
-    // pixels convert two at a time, null when there was no room for it.
+    // 512-bit vectors, the same as three planes of bytes, which the conversion holds in registers.
     std::array<Packed_Pixel, 256> m_index_pixels{};
     Index_Planes m_index_planes{};
-    std::unique_ptr<Index_Pair_Table> m_index_pairs;
 };

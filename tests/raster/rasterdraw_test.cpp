@@ -13,6 +13,7 @@
 //    is written outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -224,6 +225,97 @@ TEST_F(RasterDrawTest, DotPlacementPerPathAndEdge)
             }
             EXPECT_EQ(marked(*device), expected);
             EXPECT_EQ(marked_pixels(*device), static_cast<int64_t>(expected.size()));
+        }
+    }
+}
+
+// The block a dot of the 2 x 2 or 4 x 4 path covers, worked out from the placement rules: 4 x 4
+// from one column left of the dot and two rows above it (row = band height - y), 2 x 2 from the
+// dot's own pixel and the row above; the block is moved inside the band image at its edges, then
+// what still lies outside columns 0 to band width and rows 0 to band height is left out.
+std::set<std::pair<int64_t, int64_t>> rule_block(int64_t x, int64_t y, int64_t width,
+                                                 int64_t height, int size)
+{
+    int64_t c0 = 0, r0 = 0;
+    if (size == 4) {
+        c0 = std::max<int64_t>(0, std::min(x - 1, width - 3));
+        r0 = std::max<int64_t>(0, std::clamp<int64_t>(height - y - 2, 0, height - 3));
+    } else {
+        c0 = std::clamp<int64_t>(x, 0, std::max<int64_t>(width - 1, 0));
+        r0 = std::clamp<int64_t>(height - y - 1, 0, std::max<int64_t>(height - 1, 0));
+    }
+    std::set<std::pair<int64_t, int64_t>> block;
+    for (int64_t column = c0; column < c0 + size; ++column)
+        for (int64_t row = r0; row < r0 + size; ++row)
+            if (column <= width && row <= height)
+                block.insert({column, row});
+    return block;
+}
+
+TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
+{
+    // Each colour system with its dot value: red on RGB stored red, green, blue, alpha; index 9;
+    // black on a white back colour sets the bit.
+    const struct
+    {
+        int32_t color_system;
+        uint32_t value;
+    } systems[] = {{HT_COLOR_SYSTEM_RGB_32, rgba(255, 0, 0, 255)},
+                   {HT_COLOR_SYSTEM_INDEXED_8, 9},
+                   {HT_COLOR_SYSTEM_BITONAL, 1}};
+    // The band image made for the plot itself, for a larger one (the image reaches past the band
+    // sizes: blocks still keep to them) and for a smaller one (the image ends first).
+    const struct
+    {
+        const char* name;
+        int32_t image_width, image_height; // printable dots of the plot the image was made for
+    } images[] = {{"own", 9, 6}, {"larger", 20, 15}, {"smaller", 5, 3}};
+    for (const auto& system : systems) {
+        for (const float resolution : {500.0f, 720.0f}) {
+            for (const auto& made : images) {
+                SCOPED_TRACE(testing::Message() << "colour system " << system.color_system << " at "
+                                                << resolution << ", image " << made.name);
+                Device_Ptr device = plot(small_plot(system.color_system, resolution,
+                                                    made.image_width, made.image_height));
+                HT_Smart_Pointer<HT_Plotter_Definition> own =
+                    case_definition(small_plot(system.color_system, resolution, 9, 6), m_errors);
+                device->set_plotter_definition(own.get());
+                device->establish_configuration();
+                const int64_t width = device->band_width();
+                const int64_t height = device->band_height();
+                ASSERT_EQ(width, 19);
+                ASSERT_EQ(height, 7);
+                const Img::Image* image = device->band_image().image();
+                ASSERT_NE(image, nullptr);
+                const int size = resolution > 600 ? 4 : 2;
+
+                HT_Rendition rendition;
+                rendition.set_color(kBlack);
+                rendition.set_color_index(9);
+                const uint32_t red = 0xFFFF0000u; // memory order blue, green, red, alpha
+                for (int32_t y = -3; y <= height + 3; ++y) {
+                    for (int32_t x = -3; x <= width + 3; ++x) {
+                        SCOPED_TRACE(testing::Message() << "dot " << x << ", " << y);
+                        device->clear_drawing_buffer();
+                        const HT_DCI_Point at{x, y, 0};
+                        device->draw_dci_dot(rendition, at,
+                                             system.color_system == HT_COLOR_SYSTEM_RGB_32 ? &red
+                                                                                           : nullptr);
+                        std::set<std::pair<int64_t, int64_t>> expected;
+                        for (const auto& p : rule_block(x, y, width, height, size))
+                            if (p.first < image->width() && p.second < image->height())
+                                expected.insert(p);
+                        std::set<std::pair<int64_t, int64_t>> written;
+                        for (int64_t row = 0; row < image->height(); ++row)
+                            for (int64_t column = 0; column < image->width(); ++column)
+                                if (const uint32_t v = pixel(*device, column, row)) {
+                                    written.insert({column, row});
+                                    EXPECT_EQ(v, system.value) << column << ", " << row;
+                                }
+                        ASSERT_EQ(written, expected);
+                    }
+                }
+            }
         }
     }
 }

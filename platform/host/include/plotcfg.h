@@ -12,6 +12,7 @@
 //   for object kinds this host does not provide.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -834,7 +835,9 @@ public:
     virtual int status(int request);
 
     // Host side: what a user, the spooler or the port does to the plot.
-    void request_cancel(bool cancel) { m_cancelled = cancel; }
+    // A user's cancel may come from another thread than the plot's: the flag is atomic, and the
+    // cancel query reads it without a lock.
+    void request_cancel(bool cancel) { m_cancelled.store(cancel, std::memory_order_relaxed); }
     // The stream accepts at most this many bytes in all (-1: no limit); later writes come out
     // short.
     void limit_writes(long long total_bytes) { m_write_limit = total_bytes; }
@@ -844,10 +847,18 @@ public:
     // Closing the stream fails (its last bytes do not reach the port): close_stream raises.
     void raise_at_close(bool raise) { m_raise_at_close = raise; }
     // Cancels the plot once `queries` more cancel queries have been answered (-1: never).
-    void cancel_after_queries(long queries) { m_cancel_countdown = queries; }
+    void cancel_after_queries(long queries)
+    {
+        m_cancel_countdown = queries;
+        m_query_actions = m_cancel_countdown >= 0 || m_query_hook;
+    }
     // Called with the number of each cancel query before it is answered: a test's way to act at a
     // chosen moment of the plot (an empty function removes it).
-    void on_cancel_query(std::function<void(long query)> hook) { m_query_hook = std::move(hook); }
+    void on_cancel_query(std::function<void(long query)> hook)
+    {
+        m_query_hook = std::move(hook);
+        m_query_actions = m_cancel_countdown >= 0 || m_query_hook;
+    }
     int short_write_reports() const { return m_short_write_reports; }
     long cancel_queries() const { return m_cancel_queries; }
     const HT_String& document_name() const { return m_document_name; }
@@ -859,6 +870,8 @@ public:
 private:
     // Closes the file without raising; false when its close failed.
     bool close_quietly();
+    // The cancel query's countdown and hook, then its answer.
+    int answer_cancel_query_with_actions();
 
     HT_Smart_Pointer<HT_Error_Handler> m_error_handler;
     HT_Smart_Pointer<HT_Shoebox_Output_Item> m_shoebox_output;
@@ -872,7 +885,9 @@ private:
     bool m_fail_open = false;
     bool m_raise_at_write = false;
     bool m_raise_at_close = false;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
+    // A countdown or a hook is set: the cancel query has more to do than read the flag.
+    bool m_query_actions = false;
     long m_cancel_countdown = -1;
     std::function<void(long)> m_query_hook;
     long m_cancel_queries = 0;

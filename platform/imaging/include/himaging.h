@@ -228,6 +228,28 @@ public:
         }
     }
 
+    // A block of `columns` x `rows` pixels with its top left pixel at (column, row), for a writer
+    // that fills it through row pointers after one bounds test: the address of the top left pixel
+    // when the whole block lies inside a 32-bit (block32) or 8-bit (block8) image, else null (also
+    // for an empty block and for an image of the other kinds). Row k of the block starts stride()
+    // x k bytes after it; the pointer stays valid while the context is attached.
+    uint8_t* block32(int64_t column, int64_t row, int64_t columns, int64_t rows) const noexcept
+    {
+        if (!holds(width32_, column, row, columns, rows)) {
+            return nullptr;
+        }
+        return pixels_ + static_cast<uint64_t>(row) * stride_ + static_cast<uint64_t>(column) * 4u;
+    }
+    uint8_t* block8(int64_t column, int64_t row, int64_t columns, int64_t rows) const noexcept
+    {
+        if (!holds(width8_, column, row, columns, rows)) {
+            return nullptr;
+        }
+        return pixels_ + static_cast<uint64_t>(row) * stride_ + static_cast<uint64_t>(column);
+    }
+    // Bytes from one row of the image to the next.
+    std::size_t stride() const noexcept { return stride_; }
+
     // Copies count pixels of one packed row of the image's kind (1-bit rows from bit 7 of byte 0)
     // to columns firstColumn .. firstColumn + count - 1 of the row. Note the row comes first. The
     // run is clipped to the image: pixels left of column 0 or right of the last column are skipped
@@ -239,6 +261,16 @@ private:
     friend class Image;
     explicit ImageContext(Image& image) noexcept;
     void detachPixels() noexcept override;
+    // Whether columns `column` to `column + columns - 1` of an image `width` wide and rows `row` to
+    // `row + rows - 1` are all inside it (and the block is not empty). Unsigned compares: a
+    // negative position or size fails, and no sum can overflow.
+    bool holds(uint64_t width, int64_t column, int64_t row, int64_t columns,
+               int64_t rows) const noexcept
+    {
+        const auto c = static_cast<uint64_t>(column), r = static_cast<uint64_t>(row);
+        const auto w = static_cast<uint64_t>(columns), h = static_cast<uint64_t>(rows);
+        return c < width && r < height_ && w - 1u < width - c && h - 1u < height_ - r;
+    }
 
     uint8_t* pixels_ = nullptr;
     std::size_t stride_ = 0;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "plotcfg.h"
 #include "win_test.h"
@@ -93,6 +95,48 @@ TEST_F(PlotterOutputTest, CancelAfterAGivenNumberOfQueries)
     EXPECT_EQ(io.cancel_queries(), 3);
     io.status(HT_Plotter_IO::STATUS_SHORT_WRITE);
     EXPECT_EQ(io.short_write_reports(), 1);
+}
+
+TEST_F(PlotterOutputTest, CancelQueriesCountAndFollowTheRequestWithOrWithoutAHook)
+{
+    HT_Plotter_IO io(nullptr);
+    // No countdown, no hook: each query is counted and answers the user's request as it stands.
+    EXPECT_EQ(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    io.request_cancel(true);
+    EXPECT_NE(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    io.request_cancel(false);
+    EXPECT_EQ(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_EQ(io.cancel_queries(), 3);
+
+    // A hook sees the number of each query before it is answered, and can cancel at it.
+    std::vector<long> seen;
+    io.on_cancel_query([&](long query) {
+        seen.push_back(query);
+        if (query == 5)
+            io.request_cancel(true);
+    });
+    EXPECT_EQ(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_NE(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_EQ(seen, (std::vector<long>{4, 5}));
+
+    // Hook removed: back to the count and the flag; the other requests count nothing.
+    io.on_cancel_query({});
+    io.request_cancel(false);
+    EXPECT_EQ(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_EQ(io.status(1), 0);
+    EXPECT_EQ(io.cancel_queries(), 6);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(io.short_write_reports(), 0);
+}
+
+TEST_F(PlotterOutputTest, CancelRequestedFromAnotherThreadIsAnswered)
+{
+    // A user's cancel comes from the interface's thread while the plot asks on its own.
+    HT_Plotter_IO io(nullptr);
+    std::thread user([&] { io.request_cancel(true); });
+    user.join();
+    EXPECT_NE(io.status(HT_Plotter_IO::STATUS_CANCELLED), 0);
+    EXPECT_EQ(io.cancel_queries(), 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -256,6 +257,57 @@ TEST_P(ImageGridTest, PixelWritesStayInsideTheImage)
         }
     }
     expectImage(*t.image, ref);
+}
+
+TEST_P(ImageGridTest, BlocksOnlyWhenWhollyInsideAnImageOfTheirKind)
+{
+    TestImage t(kind(), size());
+    Reference ref(kind().type, size());
+    const int64_t w = size().width;
+    const int64_t h = size().height;
+    // Every position from outside to outside, every block size up to 5 x 5, and sizes that would
+    // overflow a sum: a block is given exactly when 0 <= column, column + columns <= width (and so
+    // for rows) with at least one column and row, and only by the accessor of the image's kind.
+    // Each given block is filled through its row pointer and the stride; the reference writes
+    // the same pixels one by one.
+    const int64_t sizes[] = {0, 1, 2, 3, 4, 5, -1, INT64_MAX, INT64_MIN};
+    uint32_t value = 1;
+    for (int64_t row = -2; row <= h + 1; ++row) {
+        for (int64_t column = -2; column <= w + 1; ++column) {
+            for (const int64_t columns : sizes) {
+                for (const int64_t rows : sizes) {
+                    const bool inside = column >= 0 && row >= 0 && columns >= 1 && rows >= 1 &&
+                                        columns <= w - column && rows <= h - row;
+                    uint8_t* block32 = t.context->block32(column, row, columns, rows);
+                    uint8_t* block8 = t.context->block8(column, row, columns, rows);
+                    EXPECT_EQ(block32 != nullptr, inside && kind().type == PixelType::Rgba32)
+                        << column << ", " << row << " size " << columns << " x " << rows;
+                    EXPECT_EQ(block8 != nullptr, inside && kind().type == PixelType::Index8)
+                        << column << ", " << row << " size " << columns << " x " << rows;
+                    if (!inside || (!block32 && !block8)) {
+                        continue;
+                    }
+                    ++value;
+                    for (int64_t j = 0; j < rows; ++j) {
+                        for (int64_t i = 0; i < columns; ++i) {
+                            ref.put(column + i, row + j, value);
+                            const std::size_t offset =
+                                static_cast<std::size_t>(j) * t.context->stride();
+                            if (block32) {
+                                std::memcpy(block32 + offset + 4 * static_cast<std::size_t>(i),
+                                            &value, 4);
+                            } else {
+                                block8[offset + static_cast<std::size_t>(i)] =
+                                    static_cast<uint8_t>(value);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    expectImage(*t.image, ref);
+    EXPECT_EQ(t.context->stride(), t.image->stride());
 }
 
 TEST_P(ImageGridTest, PutRowClipsAtEveryEdge)

@@ -96,22 +96,29 @@ void HT_Plotter_IO::close_stream()
 
 int HT_Plotter_IO::status(int request)
 {
-    if (request == STATUS_SHORT_WRITE) {
-        ++m_short_write_reports;
-        return 0;
+    if (request == STATUS_CANCELLED) {
+        // Asked once per dot of a plot: without a test's countdown or hook, a count and a flag.
+        ++m_cancel_queries;
+        if (!m_query_actions)
+            return m_cancelled.load(std::memory_order_relaxed) ? 1 : 0;
+        return answer_cancel_query_with_actions();
     }
-    if (request != STATUS_CANCELLED)
-        return 0;
-    ++m_cancel_queries;
+    if (request == STATUS_SHORT_WRITE)
+        ++m_short_write_reports;
+    return 0;
+}
+
+int HT_Plotter_IO::answer_cancel_query_with_actions()
+{
     if (m_query_hook)
         m_query_hook(m_cancel_queries);
     if (m_cancel_countdown >= 0) {
         if (m_cancel_countdown == 0)
-            m_cancelled = true;
+            m_cancelled.store(true, std::memory_order_relaxed);
         else
             --m_cancel_countdown;
     }
-    return m_cancelled ? 1 : 0;
+    return m_cancelled.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 // ---- Shoeboxes ----
