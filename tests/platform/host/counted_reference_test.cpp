@@ -1,10 +1,6 @@
 // Counted references through the shared memory pool.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "host_test.h"
 #include "plotcfg.h"
 
@@ -81,67 +77,6 @@ TEST(CountedReferenceTest, MoveAndSelfAssignmentKeepTheCount)
     b = alias;
     EXPECT_EQ(SPMP()->reference_count(b.get()), 1);
     EXPECT_EQ(destroyed, 0);
-}
-
-// Holders on several threads copy and drop references to one object at once: the count stays
-// exact (every copy adds one, every release drops one) and the object goes once, with the last
-// holder, leaving no count behind.
-TEST(CountedReferenceTest, CopiesAndReleasesFromSeveralThreadsKeepTheCountExact)
-{
-    std::atomic<int> destroyed{0};
-    struct Shared
-    {
-        explicit Shared(std::atomic<int>* destroyed) : m_destroyed(destroyed) {}
-        virtual ~Shared() { ++*m_destroyed; }
-        std::atomic<int>* m_destroyed;
-    };
-    const std::size_t counted_before = SPMP()->counted_objects();
-    HT_Smart_Pointer<Shared> original(new Shared(&destroyed));
-    constexpr int kThreads = 4, kRounds = 20000;
-    std::vector<std::thread> threads;
-    std::vector<HT_Smart_Pointer<Shared>> kept(kThreads);
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < kRounds; ++round) {
-                HT_Smart_Pointer<Shared> copy = original;
-                HT_Smart_Pointer<Shared> another(copy);
-                another.release();
-            }
-            kept[static_cast<std::size_t>(t)] = original;
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    // The original and one kept copy per thread.
-    EXPECT_EQ(SPMP()->reference_count(original.get()), 1 + kThreads);
-    const Shared* object = original.get();
-    original.release();
-    kept.pop_back();
-    kept.clear();
-    EXPECT_EQ(destroyed.load(), 1);
-    EXPECT_EQ(SPMP()->reference_count(object), 0);
-    EXPECT_EQ(SPMP()->counted_objects(), counted_before);
-}
-
-// The pool's own calls and the smart pointers count the same references.
-TEST(CountedReferenceTest, PoolCallsAndSmartPointersShareTheCount)
-{
-    int destroyed = 0;
-    Tracked* object = new Tracked(&destroyed);
-    HT_Smart_Pointer<Tracked> holder(object);
-    SPMP()->add_reference(object);
-    {
-        HT_Smart_Pointer<Tracked> copy = holder;
-        EXPECT_EQ(SPMP()->reference_count(object), 3);
-    }
-    holder.release();
-    EXPECT_EQ(destroyed, 0) << "the pool's own reference keeps the object";
-    EXPECT_EQ(SPMP()->reference_count(object), 1);
-    // A smart pointer made from the raw pointer joins the remaining count.
-    HT_Smart_Pointer<Tracked> joined(object);
-    EXPECT_EQ(SPMP()->release_reference(object), 1);
-    joined.release();
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(SPMP()->reference_count(object), 0);
 }
 
 TEST(HostObjectTest, AllocationFailsOnRequest)

@@ -1,7 +1,6 @@
 // HT_Object allocation and the shared memory pool of counted references.
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -96,8 +95,7 @@ namespace {
 struct Pool
 {
     std::mutex mutex;
-    // NOTE: each count on the heap of its own, so that its place stays while the table grows.
-    std::unordered_map<const void*, std::unique_ptr<HT_SPMem_Pool::Count>> counts;
+    std::unordered_map<const void*, long> counts;
 };
 
 Pool& pool()
@@ -110,37 +108,13 @@ Pool& pool()
 
 } // namespace
 
-HT_SPMem_Pool::Count* HT_SPMem_Pool::join(const void* object)
-{
-    if (!object)
-        return nullptr;
-    Pool& p = pool();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    std::unique_ptr<Count>& count = p.counts[object];
-    if (!count)
-        count = std::make_unique<Count>(0);
-    count->fetch_add(1, std::memory_order_relaxed);
-    return count.get();
-}
-
-bool HT_SPMem_Pool::retire(const void* object, Count* count)
-{
-    Pool& p = pool();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    // A holder that joined after the count reached 0 keeps it (and the object); a count that is no
-    // longer in the table was dropped by such a holder's own last release, which deleted the
-    // object.
-    auto it = p.counts.find(object);
-    if (it == p.counts.end() || it->second.get() != count ||
-        count->load(std::memory_order_acquire) > 0)
-        return false;
-    p.counts.erase(it);
-    return true;
-}
-
 void HT_SPMem_Pool::add_reference(const void* object)
 {
-    join(object);
+    if (!object)
+        return;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    ++p.counts[object];
 }
 
 long HT_SPMem_Pool::release_reference(const void* object)
@@ -152,7 +126,7 @@ long HT_SPMem_Pool::release_reference(const void* object)
     auto it = p.counts.find(object);
     if (it == p.counts.end())
         return 0;
-    const long left = it->second->fetch_sub(1, std::memory_order_acq_rel) - 1;
+    long left = --it->second;
     if (left <= 0) {
         p.counts.erase(it);
         return 0;
@@ -165,7 +139,7 @@ long HT_SPMem_Pool::reference_count(const void* object) const
     Pool& p = pool();
     std::lock_guard<std::mutex> lock(p.mutex);
     auto it = p.counts.find(object);
-    return it == p.counts.end() ? 0 : it->second->load(std::memory_order_relaxed);
+    return it == p.counts.end() ? 0 : it->second;
 }
 
 std::size_t HT_SPMem_Pool::counted_objects() const
