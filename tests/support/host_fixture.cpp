@@ -68,7 +68,7 @@ void install_driver_files()
     installed = true;
     std::string error;
     ASSERT_TRUE(::install_driver_files(deliverable(), deliverable_language(),
-                                     theApp.m_hResourceModule, error))
+                                       theApp.m_hResourceModule, error))
         << error;
 #endif
 }

@@ -1,7 +1,7 @@
 // Devices of a program that stands in for the driver module (driver_files.h): plotter definitions
 // built as a host has them (the model file's capabilities and default configuration) and then
-// changed to exactly what a case needs, and raster devices taken through the host's start-up. Shared
-// by the unit suites, which turn every report into a test failure, and the benchmarks.
+// changed to exactly what a case needs, and raster devices taken through the host's start-up.
+// Shared by the unit suites, which turn every report into a test failure, and the benchmarks.
 //
 // Each step that does not go as the host expects is reported through `failed` and the step goes on
 // as far as it can, so that the caller decides what a report means.

@@ -33,8 +33,8 @@ bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
                     const std::function<bool(uint32_t y, uint8_t* pixels)>& row, std::string& error)
 {
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
-        error = "a PNG cannot be " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels";
+        error =
+            "a PNG cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
     std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "wb"));

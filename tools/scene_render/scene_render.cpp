@@ -27,11 +27,10 @@
 #include "host_variant.h"
 #include "mfcdll1.h"
 #include "png_writer.h"
-#include "test_chart.h"
 #include "raster.h"
 #include "rasterfactory.h"
+#include "test_chart.h"
 #include "win_test.h"
-
 
 namespace {
 
@@ -189,9 +188,9 @@ int run(const Options& options)
         return 1;
     }
 
-    draw_test_chart(device, Chart_Geometry{device.band_width(), device.band_height(),
-                                           device.color_system(),
-                                           host_variant().device_image_kind});
+    draw_test_chart(device,
+                    Chart_Geometry{device.band_width(), device.band_height(), device.color_system(),
+                                   host_variant().device_image_kind});
 
     const Img::Image& image = *device.band_image().image();
     std::string error;

@@ -544,8 +544,8 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
         std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
         return 1;
     }
-    const Chart_Geometry geometry{session.chart_width(), session.chart_height(), session.color_system(),
-                                  host_variant().device_image_kind};
+    const Chart_Geometry geometry{session.chart_width(), session.chart_height(),
+                                  session.color_system(), host_variant().device_image_kind};
     const int copies = session.copies();
     if (!options.quiet)
         std::fprintf(stderr,
