@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host_fixture.h"
 #include "raster.h"
 
 using namespace vorta_bench;
@@ -82,7 +81,7 @@ double timed_end_picture(RASTER_Driver& device, const std::string& mode, const f
 
 void band_loop(benchmark::State& state, const Band_Case& c)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     Model_Plot plot(c.media, c.colour, 720, folder.path() / "out.prn");
     if (!plot.device()) {
         state.SkipWithError(plot.error().c_str());

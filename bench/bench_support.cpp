@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <new>
 
-#include "host_fixture.h"
+#include "driver_files.h"
+#include "mfcdll1.h"
+#include "win_test.h"
 
 extern char** environ;
 
@@ -100,17 +103,31 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+stand_in::Failure_Report keep_first_failure(std::string& error)
+{
+    return [&error](const std::string& what) {
+        if (error.empty())
+            error = what;
+    };
+}
+
 void install_driver_files()
 {
-    vorta_test::install_driver_files();
+    std::string error;
+    if (!::install_driver_files(VORTA_BENCH_DELIVERABLE, VORTA_BENCH_LANGUAGE,
+                                theApp.m_hResourceModule, error)) {
+        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
+        std::exit(1);
+    }
 }
 
 Model_Plot::Model_Plot(const std::u16string& media_name, Colour colour, int dpi,
                        const fs::path& port_file)
 {
-    m_host = raster_test::model_definition(m_errors);
-    if (!m_host) {
-        m_error = "no plotter definition";
+    m_host = stand_in::model_definition(m_errors, keep_first_failure(m_error));
+    if (!m_host || !m_error.empty()) {
+        if (m_error.empty())
+            m_error = "no plotter definition";
         return;
     }
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = m_host->get_plotter_capabilities();
@@ -119,7 +136,7 @@ Model_Plot::Model_Plot(const std::u16string& media_name, Colour colour, int dpi,
     HT_Smart_Pointer<HT_Media_Capabilities> media = capabilities->get_media_capabilities();
     HT_Smart_Pointer<HT_Media_Size> size = media->get_media_size(media_name.c_str());
     if (!size || size->sources.empty()) {
-        m_error = "the model file has no media size " + vorta_test::utf8(media_name);
+        m_error = "the model file has no media size " + vorta_win::to_utf8(media_name);
         return;
     }
     HT_Media_Configuration media_configuration(*configuration->get_media_configuration());
@@ -152,15 +169,16 @@ Model_Plot::Model_Plot(const std::u16string& media_name, Colour colour, int dpi,
     configuration->set_res_color_mem_configuration(&rcm_configuration);
 
     HT_Plotter_IO_Configuration io(*configuration->get_io_configuration());
-    io.set_port(vorta_test::wide(port_file.string()));
+    io.set_port(vorta_win::from_utf8(port_file.string()));
     configuration->set_io_configuration(&io);
     // A folder (no file name): the output goes to the port, and copies would be spooled there.
-    const std::u16string folder = vorta_test::wide(port_file.parent_path().string() + "/");
+    const std::u16string folder = vorta_win::from_utf8(port_file.parent_path().string() + "/");
     m_host->get_shoebox()->get_output_item()->set_plot_to_file_name(folder.c_str());
 
-    m_device = raster_test::new_device(m_errors);
+    m_device = stand_in::new_device(m_errors, keep_first_failure(m_error));
     if (!m_device) {
-        m_error = "no device";
+        if (m_error.empty())
+            m_error = "no device";
         return;
     }
     m_device->set_plotter_definition(m_host.get());

@@ -1,6 +1,7 @@
 // Shared pieces of the benchmark programs. Each program links the driver's objects and stands in
-// for the driver module, as the unit suites do (tests/support/host_fixture.h), so it makes devices
-// of the model file's media sizes and resolution/colour entries and drives them as the host does.
+// for the driver module, as the unit suites do (tools/host_support/driver_files.h and
+// stand_in_device.h), so it makes devices of the model file's media sizes and resolution/colour
+// entries and drives them as the host does.
 //
 // Every figure is a ratio of two timings taken in the same process, one right after the other, so
 // that a shared, noisy machine slows both alike. The helpers below keep each benchmark's own code
@@ -16,12 +17,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "raster_test_support.h"
+#include "stand_in_device.h"
+#include "temp_folder.h"
 
 namespace vorta_bench {
 
 namespace fs = std::filesystem;
-using raster_test::Device_Ptr;
+using stand_in::Device_Ptr;
+
+// A report of the stand-in's set-up that keeps the first failure in `error`.
+stand_in::Failure_Report keep_first_failure(std::string& error);
 
 // The environment variable from which the stand-in band renderer takes its settings.
 inline constexpr const char* kRendererSettings = "VORTA_RBM_CONFIG";
@@ -54,7 +59,8 @@ template <class Pass> double seconds_of(Pass&& pass)
 // The median of the values (the mean of the middle two for an even count); 0 for none.
 double median(std::vector<double> values);
 
-// Makes this program stand in for the driver module; call once before any device is made.
+// Makes this program stand in for the driver module; call once before any device is made. Ends
+// the program (status 1, the reason on stderr) when that cannot be done.
 void install_driver_files();
 
 // A plot as a host sets it up from the model file: a media size by name (with the first paper

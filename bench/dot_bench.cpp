@@ -20,7 +20,6 @@
 
 #include "bench_support.h"
 #include "dot_floor.h"
-#include "host_fixture.h"
 #include "raster.h"
 
 using namespace vorta_bench;
@@ -71,15 +70,17 @@ std::vector<HT_DCI_Point> make_dots(Order order)
 
 void dot_cost(benchmark::State& state, const Dot_Case& c)
 {
-    raster_test::Plot_Setup setup;
+    stand_in::Plot_Setup setup;
     setup.color_system = HT_COLOR_SYSTEM_RGB_32;
     setup.x_resolution = setup.y_resolution = c.resolution;
-    setup.area = raster_test::area_for_dots(kSide, kSide, c.resolution);
+    setup.area = stand_in::area_for_dots(kSide, kSide, c.resolution);
     HT_Smart_Pointer<HT_Error_Handler> errors(new HT_Error_Handler);
     HT_Smart_Pointer<HT_Plotter_Definition> host;
-    Device_Ptr device = raster_test::configured_device(setup, errors, &host);
-    if (!device) {
-        state.SkipWithError("no device");
+    std::string failure;
+    Device_Ptr device =
+        stand_in::configured_device(setup, errors, keep_first_failure(failure), &host);
+    if (!device || !failure.empty()) {
+        state.SkipWithError(failure.empty() ? "no device" : failure.c_str());
         return;
     }
     // The picture's start gives the device its band image and the output object it asks whether

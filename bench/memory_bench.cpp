@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host_fixture.h"
 #include "raster.h"
 
 using namespace vorta_bench;
@@ -63,7 +62,7 @@ int child_main(const std::string& what, const std::string& folder)
 // Runs this program as a child doing `what`, with the renderer dropping the bands.
 Child_Result run_self(const std::string& what)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     const std::string settings = std::string(kRendererSettings) +
                                  "=mode=drop;report=" + (folder.path() / "report.txt").string();
     return run_child({own_program().string(), kChildFlag, what, folder.path().string()},
@@ -89,7 +88,7 @@ void blank_plot(benchmark::State& state)
     set_counter(state, "device_only_mib", median(device_only));
     set_counter(state, "target_mib", 64);
     set_counter(state, "seconds", median(seconds));
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     Model_Plot plot(kA0, Colour::rgb, 720, folder.path() / "out.prn");
     if (plot.device())
         set_counter(state, "image_mib", static_cast<double>(plot.band_image_bytes()) / kMiB);
@@ -111,7 +110,7 @@ const Whole_Case kWholeCases[] = {
 
 void whole_plot(benchmark::State& state, const Whole_Case& c)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     const fs::path out = folder.path() / "chart.prn";
     const fs::path report = folder.path() / "report.txt";
     Model_Plot plot(kA0, c.image_colour, 720, folder.path() / "probe.prn");

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host_fixture.h"
 #include "raster.h"
 
 using namespace vorta_bench;
@@ -131,7 +130,7 @@ void count_dot(HT_Renderer_Data*, const HT_Rendition*, const HT_DCI_Point*, cons
 
 void triangle_fill(benchmark::State& state, const Triangle_Case& c)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     Model_Plot plot(u"A1_Roll_Paper_Portrait", c.colour, c.dpi, folder.path() / "out.prn");
     if (!plot.device()) {
         state.SkipWithError(plot.error().c_str());

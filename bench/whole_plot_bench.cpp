@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host_fixture.h"
+#include "host_variant.h"
 #include "raster.h"
 #include "test_chart.h"
 
@@ -513,7 +513,7 @@ const Whole_Case kCases[] = {
 // The driver's share: seconds of the replay and the picture's end; negative with `error` set.
 double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     Model_Plot plot(kA1, c.image_colour, 720, folder.path() / "out.prn");
     if (!plot.device()) {
         error = plot.error();
@@ -521,7 +521,7 @@ double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
     }
     RASTER_Driver& device = *plot.device();
     const Chart_Geometry geometry{device.band_width(), device.band_height(), device.color_system(),
-                                  VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+                                  host_variant().device_image_kind};
     const fs::path report = folder.path() / "report.txt";
     const Renderer_Settings settings("report=" + report.string() + ";mode=drop");
 
@@ -603,7 +603,7 @@ double driver_share_in_child(const Whole_Case& c, const fs::path& folder, std::s
 
 void whole_plot(benchmark::State& state, const Whole_Case& c)
 {
-    vorta_test::Temp_Folder folder;
+    Temp_Folder folder;
     const fs::path out = folder.path() / "chart.prn";
     const fs::path report = folder.path() / "report.txt";
     const fs::path page = folder.path() / "chart.ps";

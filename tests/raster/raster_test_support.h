@@ -13,58 +13,30 @@
 #include "host_fixture.h"
 #include "plotcfg.h"
 #include "raster.h"
+#include "stand_in_device.h"
 
 namespace raster_test {
 
-// One custom data item of a configuration.
-struct Custom_Item
-{
-    std::u16string key;
-    bool is_boolean;
-    int32_t value; // a long value, or 0 / 1 for a boolean item
-};
-Custom_Item long_item(const std::u16string& key, int32_t value);
-Custom_Item boolean_item(const std::u16string& key, bool value);
-
-// What a plot of a case is made of. The defaults give a small millimetre page at 360 dpi in RGB.
-struct Plot_Setup
-{
-    int32_t color_system = HT_COLOR_SYSTEM_RGB_32;
-    float x_resolution = 360;
-    float y_resolution = 360;
-    int media_unit = 1;             // 1: millimetres; anything else: dots
-    HT_Media_Area area{0, 1, 0, 1}; // left, right, top, bottom in the unit
-    // The custom items of the configuration, exactly these; none when not given.
-    std::optional<std::vector<Custom_Item>> custom_items;
-};
-
-// A printable area in millimetres whose band image at `resolution` dpi has exactly the given
-// printable width and height (band image `width` + 10 by `height` + 1 dots).
-HT_Media_Area area_for_dots(int32_t width, int32_t height, float resolution);
+// The plotter definitions and devices of the unit suites are those of every program that stands
+// in for the driver module (tools/host_support/stand_in_device.h); here a step that does not go
+// as the host expects fails the test.
+using stand_in::area_for_dots;
+using stand_in::boolean_item;
+using stand_in::Custom_Item;
+using stand_in::Device_Deleter;
+using stand_in::Device_Ptr;
+using stand_in::long_item;
+using stand_in::Plot_Setup;
+using stand_in::set_custom_items;
 
 // The driver's plotter definition with the model file's capabilities and default configuration,
 // as the host hands it to the device.
 HT_Smart_Pointer<HT_Plotter_Definition>
 model_definition(const HT_Smart_Pointer<HT_Error_Handler>& errors);
 
-// The model definition changed to the case: one media size "Case" (with a media description of
-// the case's unit, also the list's default) selected with the case's printable area, one
-// resolution/colour/memory entry of the case's colour system and resolution selected, and the
-// custom items when given.
+// The model definition changed to the case (stand_in::case_definition).
 HT_Smart_Pointer<HT_Plotter_Definition>
 case_definition(const Plot_Setup& setup, const HT_Smart_Pointer<HT_Error_Handler>& errors);
-// Replaces the definition's custom configuration by exactly these items.
-void set_custom_items(HT_Plotter_Definition& definition, const std::vector<Custom_Item>& items);
-
-// A device owned by a test, deleted through the host's deleting destructor.
-struct Device_Deleter
-{
-    void operator()(RASTER_Driver* device) const
-    {
-        delete static_cast<HT_Plotter_Device_Data*>(device);
-    }
-};
-using Device_Ptr = std::unique_ptr<RASTER_Driver, Device_Deleter>;
 
 // A device after HD_Create_Plotter_Device and set_error_handler.
 Device_Ptr new_device(const HT_Smart_Pointer<HT_Error_Handler>& errors);

@@ -1,9 +1,5 @@
 #include "host_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
 #include <memory>
 
 #include "hcreg.h"
@@ -35,9 +31,7 @@ void use_deliverable_language() { ht_test::set_language(wide(deliverable_languag
 
 fs::path stage_folder()
 {
-    WCHAR path[4096] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, 4096);
-    return fs::path(vorta_win::to_utf8(std::u16string(path, length))).parent_path();
+    return program_folder();
 }
 
 std::string deliverable()
@@ -49,11 +43,6 @@ std::string deliverable_language()
     return VORTA_TEST_LANGUAGE;
 }
 
-static bool language_subfolder()
-{
-    return VORTA_HOST_INTERFACE >= 11;
-}
-
 fs::path staged_module()
 {
     return stage_folder() / "modules" / (deliverable() + ".hdi");
@@ -61,62 +50,13 @@ fs::path staged_module()
 
 fs::path staged_resource_module()
 {
-    fs::path folder = stage_folder() / "modules";
-    if (language_subfolder())
-        folder /= deliverable_language();
-    return folder / (deliverable() + "Res.dll");
+    return staged_files_folder(stage_folder(), deliverable_language()) /
+           (deliverable() + "Res.dll");
 }
 
 fs::path staged_model_file()
 {
-    fs::path folder = stage_folder() / "modules";
-    if (language_subfolder())
-        folder /= deliverable_language();
-    return folder / (deliverable() + ".DRC");
-}
-
-namespace {
-
-// The folder of this process's temporary folders, removed with whatever is left in it when the
-// process ends, so that runs do not pile up folders in the system's temporary folder. A child the
-// process forks keeps the object but not the folder: only the process that made it removes it.
-struct Process_Temp_Base
-{
-    pid_t owner = getpid();
-    fs::path path = fs::temp_directory_path() / ("vorta-test-" + std::to_string(owner));
-
-    ~Process_Temp_Base()
-    {
-        std::error_code ignored;
-        if (getpid() == owner)
-            fs::remove_all(path, ignored);
-    }
-};
-
-const fs::path& process_temp_base()
-{
-    static const Process_Temp_Base base;
-    return base.path;
-}
-
-} // namespace
-
-Temp_Folder::Temp_Folder()
-{
-    static std::atomic<int> counter{0};
-    const fs::path& base = process_temp_base();
-    // Fixed-width names, so that tests can make paths of an exact length.
-    char name[16];
-    std::snprintf(name, sizeof name, "%06d", counter++);
-    m_path = base / name;
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-Temp_Folder::~Temp_Folder()
-{
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
+    return staged_files_folder(stage_folder(), deliverable_language()) / (deliverable() + ".DRC");
 }
 
 void install_driver_files()
@@ -126,24 +66,10 @@ void install_driver_files()
     if (installed)
         return;
     installed = true;
-    ht_test::set_language(wide(deliverable_language()));
-    WCHAR path[4096] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, 4096);
-    fs::path program(vorta_win::to_utf8(std::u16string(path, length)));
-    fs::path folder = program.parent_path();
-    if (language_subfolder())
-        folder /= deliverable_language();
-    fs::create_directories(folder);
-    // Test programs of one key run side by side and share this folder: the model file is put in
-    // place under a name of this process's own and renamed over the old one, so that no program
-    // ever reads a half-written file.
-    fs::path model = folder / (program.stem().string() + ".DRC");
-    fs::path staging = folder / (program.stem().string() + ".DRC." + std::to_string(getpid()));
-    fs::copy_file(staged_model_file(), staging, fs::copy_options::overwrite_existing);
-    fs::rename(staging, model);
-    if (!theApp.m_hResourceModule)
-        theApp.m_hResourceModule = LoadLibraryW(wide(staged_resource_module().string()).c_str());
-    ASSERT_NE(theApp.m_hResourceModule, nullptr) << "resource module " << staged_resource_module();
+    std::string error;
+    ASSERT_TRUE(::install_driver_files(deliverable(), deliverable_language(),
+                                       theApp.m_hResourceModule, error))
+        << error;
 #endif
 }
 

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "driver_files.h"
 #include "herror.h"
+#include "temp_folder.h"
 #include "windows.h"
 
 namespace vorta_test {
@@ -35,23 +37,13 @@ fs::path staged_resource_module();
 fs::path staged_model_file();
 
 // A fresh folder below the test's temporary folder, removed when the object goes.
-class Temp_Folder
-{
-public:
-    Temp_Folder();
-    ~Temp_Folder();
-    Temp_Folder(const Temp_Folder&) = delete;
-    Temp_Folder& operator=(const Temp_Folder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using ::Temp_Folder;
 
 // Makes the host's language the deliverable's again (it is so when each test program starts).
 void use_deliverable_language();
 
-// Unit tests: makes this program stand in for the driver module (see above). Idempotent.
+// Unit tests: makes this program stand in for the driver module (see above, and
+// tools/host_support/driver_files.h). Idempotent.
 void install_driver_files();
 
 // Runs `action` and expects it to raise a host error with these values; the error is deleted.

@@ -2,10 +2,8 @@
 // format (platform/bandrenderer/STREAM.md: chunk = tag, u32 length, payload; bands as raw RGB with
 // the CRC-32 that zlib's crc32 gives), each whole or damaged in one way, and the first fault the
 // decoder names for each. The file reader (chunk by chunk, pixels not kept) must find the same
-// faults as the reader of a stream in memory, and the row-by-row PNG writer must write what the
-// rows hold, at sizes beyond libpng's default limits.
+// faults as the reader of a stream in memory.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -264,95 +262,6 @@ TEST(StrictDecoderTest, EveryFaultIsListedInStreamOrder)
         return f.find("copy 2: no job end") != std::string::npos;
     });
     EXPECT_TRUE(later);
-}
-
-// Reads a PNG's IHDR straight from the file: width and height, big-endian at bytes 16 and 20.
-std::pair<uint32_t, uint32_t> png_size(const std::string& path)
-{
-    std::unique_ptr<std::FILE, File_Closer> in(std::fopen(path.c_str(), "rb"));
-    uint8_t head[24] = {};
-    if (!in || std::fread(head, 1, sizeof head, in.get()) != sizeof head)
-        return {0, 0};
-    auto be = [&](int at) {
-        return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 |
-               uint32_t{head[at + 2]} << 8 | head[at + 3];
-    };
-    return {be(16), be(20)};
-}
-
-TEST(RowPngWriterTest, WritesTheRowsItIsGiven)
-{
-    const std::string path = temp_path("rows.png");
-    const uint32_t width = 7, height = 5;
-    auto value = [](uint32_t x, uint32_t y, int c) {
-        return static_cast<uint8_t>(x * 30 + y * 7 + c * 50);
-    };
-    std::string error;
-    ASSERT_TRUE(rbm_stream::write_png_rows(
-        path, width, height,
-        [&](uint32_t y, uint8_t* pixels) {
-            for (uint32_t x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    pixels[x * 3 + c] = value(x, y, c);
-            return true;
-        },
-        error))
-        << error;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_EQ(image.width, width);
-    ASSERT_EQ(image.height, height);
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(rgb[(y * width + x) * 3 + c], value(x, y, c)) << x << ", " << y;
-    std::filesystem::remove(path);
-}
-
-TEST(RowPngWriterTest, WritesWidthsBeyondLibpngsDefaultLimit)
-{
-    // libpng refuses to write more than 1000000 pixels a row unless told otherwise; the format
-    // allows 2^31 - 1.
-    const std::string path = temp_path("wide.png");
-    const uint32_t width = 1200000;
-    std::string error;
-    ASSERT_TRUE(rbm_stream::write_png_rows(
-        path, width, 2,
-        [&](uint32_t, uint8_t* pixels) {
-            std::memset(pixels, 0x80, width * 3);
-            return true;
-        },
-        error))
-        << error;
-    EXPECT_EQ(png_size(path), std::make_pair(width, 2u));
-    std::filesystem::remove(path);
-}
-
-TEST(RowPngWriterTest, ARowThatFailsEndsTheImageWithTheReason)
-{
-    const std::string path = temp_path("fails.png");
-    std::string error;
-    EXPECT_FALSE(rbm_stream::write_png_rows(
-        path, 4, 4,
-        [&](uint32_t y, uint8_t* pixels) {
-            if (y == 2) {
-                error = "the band of row 2 cannot be read";
-                return false;
-            }
-            std::memset(pixels, 0, 12);
-            return true;
-        },
-        error));
-    EXPECT_EQ(error, "the band of row 2 cannot be read");
-    EXPECT_FALSE(rbm_stream::write_png_rows(
-        temp_path("none") + "/no/such/folder/x.png", 1, 1, [](uint32_t, uint8_t*) { return true; },
-        error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-    std::filesystem::remove(path);
 }
 
 } // namespace

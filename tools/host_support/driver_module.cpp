@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "host_variant.h"
 #include "win_test.h"
 
 Driver_Module::Driver_Module(const std::u16string& path)
@@ -40,8 +41,8 @@ HT_Plotter_Class_Factory* Driver_Module::create_class_factory() const
         return nullptr;
     // Two polymorphic bases and no data of its own (see above).
     const std::size_t size = sizeof(HT_Std_Plotter_Class_Factory) + sizeof(HT_Object);
-    void* memory = VORTA_HOST_INTERFACE <= 13 ? HT_Object::operator new(size)
-                                              : ::operator new(size, std::nothrow);
+    void* memory = host_variant().host_object_allocation ? HT_Object::operator new(size)
+                                                         : ::operator new(size, std::nothrow);
     if (!memory)
         return nullptr;
     construct(memory);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
 #include "rbm_stream.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool write_copy(std::FILE* file, const rbm_stream::Copy& copy, int32_t width, in
     }
     int32_t loaded = -1;
     std::vector<uint8_t> rgb;
-    return rbm_stream::write_png_rows(
+    return write_png_rows(
         path, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
         [&](uint32_t y, uint8_t* pixels) {
             const int32_t index = owner[y];

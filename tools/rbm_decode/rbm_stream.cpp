@@ -1,5 +1,7 @@
 #include "rbm_stream.h"
 
+#include "png_writer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <png.h>
 #include <zlib.h>
 
 namespace rbm_stream {
@@ -694,99 +695,21 @@ std::optional<Image> render(const Copy& copy, int32_t width, int32_t height)
 
 bool write_png(const std::string& path, const Image& image, std::string* error)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) == 0) {
-        if (error != nullptr)
-            *error = png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-// libpng reports errors by a long jump; the handler keeps the message and jumps back to the setjmp
-// in write_png_rows (it must not return).
-void png_failed(png_structp png, png_const_charp message)
-{
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    *error = message ? message : "libpng error";
-    png_longjmp(png, 1);
-}
-
-void png_warned(png_structp, png_const_charp) {}
-
-struct File_Closer
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
-
-bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
-                    const std::function<bool(uint32_t y, uint8_t* pixels)>& row, std::string& error)
-{
-    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
-        error = printf_text("a PNG cannot be %u x %u pixels", width, height);
-        return false;
-    }
-    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, png_warned);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        error = "cannot start a PNG";
-        return false;
-    }
-    // NOTE: everything that must outlive a long jump from libpng is made before setjmp, and
-    // nothing between the setjmp and a libpng call owns resources.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * 3);
-    volatile bool ok = true;
-    if (setjmp(png_jmpbuf(png))) {
-        ok = false;
-    } else {
-        png_init_io(png, file.get());
-        // The format allows 2^31 - 1 pixels a side; libpng's default limit is far lower.
-        png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-        // Plots are mostly runs of one colour: the Sub filter turns a run into zeros, which
-        // run-length matching packs quickly (the default search is slow on long runs of 3-byte
-        // pixels).
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        png_set_compression_strategy(png, Z_RLE);
-        png_set_compression_level(png, 6);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (uint32_t y = 0; y < height; ++y) {
-            if (!row(y, pixels.data())) {
-                ok = false;
-                if (error.empty())
-                    error = printf_text("row %u could not be made", y);
-                break;
-            }
-            png_write_row(png, pixels.data());
-        }
-        if (ok)
-            png_write_end(png, info);
-    }
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        if (ok)
-            error = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    return ok;
+    const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+    std::string reason;
+    const bool written =
+        image.width > 0 && image.height > 0 &&
+        image.rgb.size() >= row_bytes * static_cast<size_t>(image.height) &&
+        write_png_rows(
+            path, static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height),
+            [&](uint32_t y, uint8_t* pixels) {
+                std::memcpy(pixels, &image.rgb[y * row_bytes], row_bytes);
+                return true;
+            },
+            reason);
+    if (!written && error != nullptr)
+        *error = reason.empty() ? "the image has no pixels to write" : reason;
+    return written;
 }
 
 const char* encoding_name(uint16_t encoding)

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -164,15 +163,9 @@ constexpr uint8_t kMissingRgb[3] = {255, 0, 255};
 constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
 std::optional<Image> render(const Copy& copy, int32_t width, int32_t height);
 
-// Writes an 8-bit RGB PNG; on failure returns false with a reason in *error.
+// Writes the image as an 8-bit RGB PNG (through the tools' PNG writer, png_writer.h); on failure
+// returns false with a reason in *error.
 bool write_png(const std::string& path, const Image& image, std::string* error);
-
-// Writes an 8-bit RGB PNG of any size the format allows (up to 2^31 - 1 pixels a side), one row at
-// a time: `row(y, pixels)` fills row y (width x 3 bytes) from the top. False with `error` set when
-// the file cannot be written or `row` returns false.
-bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
-                    const std::function<bool(uint32_t y, uint8_t* pixels)>& row,
-                    std::string& error);
 
 const char* encoding_name(uint16_t encoding);
 // The human-readable summary the decoder prints.

@@ -4,15 +4,15 @@
 //   scene_render [--colour rgb|indexed|bitonal] [--dpi 360|720] [--out FILE.png]
 //
 // The program stands in for the driver module (the driver's objects are linked into it): before
-// anything else it installs the deliverable's resource module and model file where the driver
-// looks for them beside the program. It then creates the device as a host does
-// (HD_Create_Plotter_Device, an error handler, the plotter definition from the model file with the
-// chosen resolution/colour/memory entry, establish_configuration), makes the band image as a
-// picture start does, draws the scene through the renderer's actions (dots, triangle strips,
-// clipped strips, lines without area, a shared image through the host's standard drawing, an image
-// of the device's own kind requested from its image source in strips and clipped to an ellipse,
-// ready pixel rows through the row action of the colour system, clear) and writes what would
-// print: the band image's pixels turned back into paper colours.
+// anything else it installs the deliverable's model file where the driver looks for it beside the
+// program and loads its resource module (tools/host_support/driver_files.h). It then creates the
+// device as a host does (HD_Create_Plotter_Device, an error handler, the plotter definition from
+// the model file with the chosen resolution/colour/memory entry, establish_configuration), makes
+// the band image as a picture start does, draws the scene through the renderer's actions (dots,
+// triangle strips, clipped strips, lines without area, a shared image through the host's standard
+// drawing, an image of the device's own kind requested from its image source in strips and
+// clipped to an ellipse, ready pixel rows through the row action of the colour system, clear) and
+// writes what would print: the band image's pixels turned back into paper colours.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,16 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "driver_files.h"
 #include "host_error.h"
-#include "host_test.h"
+#include "host_variant.h"
 #include "mfcdll1.h"
 #include "png_writer.h"
-#include "test_chart.h"
 #include "raster.h"
 #include "raster_factory.h"
+#include "test_chart.h"
 #include "win_test.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,44 +80,6 @@ bool parse(int argc, char** argv, Options& options)
 std::string utf8(const HT_String& text)
 {
     return vorta_win::to_utf8(text.text());
-}
-
-// The program stands in for the driver module: the model file goes beside it under the program's
-// own name (in the language sub-folder from host interface 11 on) and the resource module is loaded
-// from the deliverable's staged place.
-bool install_driver_files()
-{
-    const std::u16string language = vorta_win::from_utf8(SCENE_LANGUAGE);
-    ht_test::set_language(language);
-    WCHAR path[4096] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, 4096);
-    if (length == 0 || length >= 4096)
-        return false;
-    const fs::path program(vorta_win::to_utf8(std::u16string(path, length)));
-    const fs::path stage = program.parent_path();
-    fs::path staged = stage / "modules";
-    fs::path beside = stage;
-    if (kBuild.language_subfolder) {
-        staged /= SCENE_LANGUAGE;
-        beside /= SCENE_LANGUAGE;
-    }
-    std::error_code failed;
-    fs::create_directories(beside, failed);
-    fs::copy_file(staged / (std::string(SCENE_DELIVERABLE) + ".DRC"),
-                  beside / (program.stem().string() + ".DRC"), fs::copy_options::overwrite_existing,
-                  failed);
-    if (failed) {
-        std::fprintf(stderr, "scene_render: cannot install the model file: %s\n",
-                     failed.message().c_str());
-        return false;
-    }
-    const fs::path resources = staged / (std::string(SCENE_DELIVERABLE) + "Res.dll");
-    theApp.m_hResourceModule = LoadLibraryW(vorta_win::from_utf8(resources.string()).c_str());
-    if (!theApp.m_hResourceModule) {
-        std::fprintf(stderr, "scene_render: cannot load %s\n", resources.string().c_str());
-        return false;
-    }
-    return true;
 }
 
 // Selects the first entry of the colour system (printed in colour, not greys) at the resolution.
@@ -184,8 +145,12 @@ struct Device_Deleter
 
 int run(const Options& options)
 {
-    if (!install_driver_files())
+    std::string install_error;
+    if (!install_driver_files(SCENE_DELIVERABLE, SCENE_LANGUAGE, theApp.m_hResourceModule,
+                              install_error)) {
+        std::fprintf(stderr, "scene_render: %s\n", install_error.c_str());
         return 1;
+    }
     HT_Smart_Pointer<HT_Error_Handler> errors(new HT_Error_Handler);
     HT_RASTER_Plotter_Class_Factory factory;
     HT_Smart_Pointer<HT_Plotter_Definition> definition(
@@ -223,15 +188,20 @@ int run(const Options& options)
         return 1;
     }
 
-    draw_test_chart(device, Chart_Geometry{device.band_width(), device.band_height(), device.color_system(),
-                                           kBuild.device_image_kind});
+    draw_test_chart(device,
+                    Chart_Geometry{device.band_width(), device.band_height(), device.color_system(),
+                                   host_variant().device_image_kind});
 
     const Img::Image& image = *device.band_image().image();
     std::string error;
-    if (!write_png(
+    if (!write_png_rows(
             options.out, static_cast<uint32_t>(image.width()),
             static_cast<uint32_t>(image.height()),
-            [&](uint32_t y, uint8_t* pixels) { paper_row(image, y, pixels); }, error)) {
+            [&](uint32_t y, uint8_t* pixels) {
+                paper_row(image, y, pixels);
+                return true;
+            },
+            error)) {
         std::fprintf(stderr, "scene_render: %s\n", error.c_str());
         return 1;
     }

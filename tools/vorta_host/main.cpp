@@ -47,6 +47,7 @@
 #include "dialog_script_player.h"
 #include "driver_module.h"
 #include "host_test.h"
+#include "host_variant.h"
 #include "plot_session.h"
 #include "plotcfg.h"
 #include "pmutil.h"
@@ -379,7 +380,7 @@ bool load_picture(const Options& options, const Plot_Session& session, Chart_Pic
         return true;
     std::string error;
     const Chart_Geometry page{session.chart_width(), session.chart_height(), session.color_system(),
-                              VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+                              host_variant().device_image_kind};
     if (!read_picture(options.picture, picture, error, &page)) {
         std::fprintf(stderr, "vorta_host: %s: %s\n", options.picture.c_str(), error.c_str());
         return false;
@@ -416,8 +417,8 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
         std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
         return 1;
     }
-    const Chart_Geometry geometry{session.chart_width(), session.chart_height(), session.color_system(),
-                                  VORTA_HOST_INTERFACE >= 15 ? 9 : 8};
+    const Chart_Geometry geometry{session.chart_width(), session.chart_height(),
+                                  session.color_system(), host_variant().device_image_kind};
     const int copies = session.copies();
     if (!options.quiet)
         std::fprintf(stderr,
