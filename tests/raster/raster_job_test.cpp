@@ -481,7 +481,7 @@ TEST_F(RasterJobTest, GoldenRecordsThroughTheDevice)
         EXPECT_EQ(masked(records.job_block, {job_block::kRendererPath}), expected_job_block(g));
         EXPECT_EQ(text_at(records.job_block, job_block::kRendererPath),
                   folder_text() + "X_RBM7C4.DLL");
-        EXPECT_EQ(device->print_mode_row(), g.row_index);
+        EXPECT_EQ(device->picture_state().print_mode_row, g.row_index);
         EXPECT_EQ(Bytes(records.print_mode_block.begin(), records.print_mode_block.end()),
                   expected_print_mode_block(g));
         EXPECT_EQ(Bytes(records.page_block.begin(), records.page_block.end()),
@@ -676,8 +676,8 @@ TEST_F(RasterJobTest, CopiesAndColourOutput)
         set_color_count(*device, c.colors);
         own_media(*device).set_copies(c.copies);
         device->begin_picture(nullptr);
-        EXPECT_EQ(device->color_output(), c.color_output);
-        EXPECT_EQ(device->copy_count(), c.copies);
+        EXPECT_EQ(device->picture_state().color_output, c.color_output);
+        EXPECT_EQ(device->picture_state().copy_count, c.copies);
     }
 }
 
