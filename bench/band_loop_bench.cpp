@@ -70,7 +70,7 @@ double timed_end_picture(RASTER_Driver& device, const std::string& mode, const f
     const double seconds = now_seconds() - start;
 
     const std::vector<std::string> lines = take_report_lines(report);
-    const std::string rows = std::to_string(device.band_height());
+    const std::string rows = std::to_string(device.device_configuration().band_height);
     if (lines.size() != 1 || report_field(lines[0], "end") != "destroyed" ||
         report_field(lines[0], "violations") != "0" || report_field(lines[0], "rows") != rows) {
         error = "the renderer reported: " + (lines.empty() ? std::string("nothing") : lines[0]);
@@ -88,8 +88,9 @@ void band_loop(benchmark::State& state, const Band_Case& c)
         return;
     }
     RASTER_Driver& device = *plot.device();
-    const int64_t rows = device.band_height();
-    const std::size_t rgb_row_bytes = (static_cast<std::size_t>(device.band_width()) + 1) * 4;
+    const int64_t rows = device.device_configuration().band_height;
+    const std::size_t rgb_row_bytes =
+        (static_cast<std::size_t>(device.device_configuration().band_width) + 1) * 4;
     const std::size_t rgb_bytes = rgb_row_bytes * static_cast<std::size_t>(rows);
     std::unique_ptr<uint8_t[]> pair(new uint8_t[2 * rgb_row_bytes]);
     const fs::path report = folder.path() / "report.txt";
@@ -157,7 +158,7 @@ void band_loop(benchmark::State& state, const Band_Case& c)
     set_counter(state, "checksum_ratio", checksum_seconds / median(baseline));
     set_counter(state, "image_mib", static_cast<double>(plot.band_image_bytes()) / (1 << 20));
     set_counter(state, "memcpy_mib", static_cast<double>(rgb_bytes) / (1 << 20));
-    set_counter(state, "width", device.output_row_width());
+    set_counter(state, "width", device.device_configuration().output_row_width);
     set_counter(state, "rows", static_cast<double>(rows));
 }
 

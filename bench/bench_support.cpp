@@ -204,13 +204,13 @@ uint64_t image_bytes(int64_t width, int64_t height, int bits)
 uint64_t Model_Plot::band_image_bytes() const
 {
     int bits = 32;
-    if (m_device->color_system() == HT_COLOR_SYSTEM_INDEXED_8)
+    if (m_device->device_configuration().color_system == HT_COLOR_SYSTEM_INDEXED_8)
         bits = 8;
-    else if (m_device->color_system() == HT_COLOR_SYSTEM_BITONAL)
+    else if (m_device->device_configuration().color_system == HT_COLOR_SYSTEM_BITONAL)
         bits = 1;
     // The band image is one column and one row larger than the band-image size.
-    return image_bytes(int64_t{m_device->band_width()} + 1, int64_t{m_device->band_height()} + 1,
-                       bits);
+    return image_bytes(int64_t{m_device->device_configuration().band_width} + 1,
+                       int64_t{m_device->device_configuration().band_height} + 1, bits);
 }
 
 void fill_band_image(RASTER_Driver& device, uint64_t seed)

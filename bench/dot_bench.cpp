@@ -97,7 +97,8 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
     const Img::Image& image = *device->band_image().image();
     uint8_t* const pixels = const_cast<uint8_t*>(image.row(0));
     const std::size_t stride = image.stride();
-    const int64_t height = device->band_height();
+    const int64_t width = device->device_configuration().band_width;
+    const int64_t height = device->device_configuration().band_height;
 
     const std::vector<HT_DCI_Point> dots = make_dots(c.order);
     const HT_Action_Record<HT_DCI_Dot_Action> action = device->actions().dci_dot;
@@ -119,12 +120,7 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
 
     // The floor: the call, the cancel query and the stores that a dot of this path must make.
     const std::unique_ptr<Floor_Query> query(make_floor_query());
-    const Floor_Image floor_image{query.get(),
-                                  pixels,
-                                  stride,
-                                  static_cast<int64_t>(device->band_width()) + 1,
-                                  height + 1,
-                                  value};
+    const Floor_Image floor_image{query.get(), pixels, stride, width + 1, height + 1, value};
     const Floor_Dot floor_dot = c.block == 1   ? vorta_floor_dot_1
                                 : c.block == 2 ? vorta_floor_dot_2x2
                                                : vorta_floor_dot_4x4;

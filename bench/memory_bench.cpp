@@ -49,7 +49,7 @@ int child_main(const std::string& what, const std::string& folder)
     }
     // The renderer saw the whole page.
     const std::vector<std::string> lines = take_report_lines(fs::path(folder) / "report.txt");
-    const std::string rows = std::to_string(plot.device()->band_height());
+    const std::string rows = std::to_string(plot.device()->device_configuration().band_height);
     if (lines.size() != 1 || report_field(lines[0], "violations") != "0" ||
         report_field(lines[0], "rows") != rows) {
         std::fprintf(stderr, "bench child: the renderer reported %s\n",

@@ -141,7 +141,8 @@ void triangle_fill(benchmark::State& state, const Triangle_Case& c)
     const Img::Image& band = *device.band_image().image();
     // The drawing area: columns 0 to band width, rows 0 to band height.
     const std::vector<Triangle> triangles =
-        make_triangles(device.band_width() + 1, device.band_height() + 1);
+        make_triangles(device.device_configuration().band_width + 1,
+                       device.device_configuration().band_height + 1);
     const HT_Action_Record<HT_DCI_Polytriangle_Action> fill = device.actions().dci_polytriangle;
     HT_Rendition rendition;
     rendition.set_color(HT_RGBA{40, 80, 200, 255});

@@ -520,7 +520,8 @@ double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
         return -1;
     }
     RASTER_Driver& device = *plot.device();
-    const Chart_Geometry geometry{device.band_width(), device.band_height(), device.color_system(),
+    const Chart_Geometry geometry{device.device_configuration().band_width, device.device_configuration().band_height,
+                                  device.device_configuration().color_system,
                                   host_variant().device_image_kind};
     const fs::path report = folder.path() / "report.txt";
     const Renderer_Settings settings("report=" + report.string() + ";mode=drop");
@@ -549,7 +550,8 @@ double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
     const double seconds_end = seconds_of([&] { device.end_picture(); });
     const std::vector<std::string> lines = take_report_lines(report);
     if (lines.size() != 1 || report_field(lines[0], "violations") != "0" ||
-        report_field(lines[0], "rows") != std::to_string(device.band_height())) {
+        report_field(lines[0], "rows") !=
+            std::to_string(device.device_configuration().band_height)) {
         error = "the renderer reported: " + (lines.empty() ? std::string("nothing") : lines[0]);
         return -1;
     }
@@ -615,8 +617,8 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
             state.SkipWithError(plot.error().c_str());
             return;
         }
-        width = plot.device()->band_width();
-        height = plot.device()->band_height();
+        width = plot.device()->device_configuration().band_width;
+        height = plot.device()->device_configuration().band_height;
     }
     write_chart_page(page, width, height, c.image_colour == Colour::mono);
     // A copy of the page for a look at it, when asked for.

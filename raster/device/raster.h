@@ -90,8 +90,85 @@ struct Raster_Print_Settings
     friend bool operator==(const Raster_Print_Settings&, const Raster_Print_Settings&) = default;
 };
 
+// The custom data items that the intake reads from the configuration of each plotter definition
+// it is handed, kept until the next intake. An item that the configuration lacks keeps its value;
+// the back colour and the colour substitutions follow their own rules (see the intake).
+struct Raster_Custom_Items
+{
+    uint32_t back_color = 0; // 0x00BBGGRR with the top byte set
+    // Colour substitution: everything to black, or up to three sets of a compare and a swap colour
+    // (a set counts where its conversion flag is 1).
+    int32_t change_color = 0;
+    int32_t draw_to_black = 0;
+    std::array<int32_t, 3> convert_color{0, 0, 0};
+    std::array<Raster_Color_Bytes, 3> compare_color{};
+    std::array<Raster_Color_Bytes, 3> swap_color{};
+    int32_t device_id = 0;
+    // Paper kinds of the matte and the photo ink, for colour and for monochrome output.
+    int32_t paper_kind_mk_color = 0;
+    int32_t paper_kind_mk_mono = 0;
+    int32_t paper_kind_pk_color = 0;
+    int32_t paper_kind_pk_mono = 0;
+    int32_t color_correct_mode = 0;
+    int32_t cartridge_option = 0;
+    int32_t color4_mode = 0;
+    Raster_Print_Settings settings_360;
+    Raster_Print_Settings settings_720;
+};
+
+// What the device is configured with: the colour system that the palette set-up of the intake
+// reads, and everything establish_configuration fixes from the configuration. A refused
+// configuration changes nothing but the media unit. Kept until the next intake or establishing.
+struct Raster_Device_Configuration
+{
+    int32_t color_system = HT_COLOR_SYSTEM_INDEXED_8;
+    uint8_t media_unit = 0;   // unit value of the media description (1: millimetres)
+    int32_t resolution = 0;   // dots per inch
+    float printable_left = 0; // printable area in dots
+    float printable_right = 0;
+    float printable_top = 0;
+    float printable_bottom = 0;
+    int32_t band_width = 0;  // printable width + 10
+    int32_t band_height = 0; // printable height + 1
+    int32_t x_offset = 0;    // drawing offset, always 0
+    int32_t y_offset = 0;
+    int32_t output_row_width = 0; // printable width + 1
+    // The print settings of the established resolution, chosen from the custom items.
+    Raster_Print_Settings settings;
+};
+
+// What one picture sets: the picture start, its queries and the picture's end write these. Each
+// is written where the picture needs it, never all at once, so a field that a picture leaves
+// alone keeps the value of the picture before (the media index of an unmatched size name, the
+// swap indexes when everything goes to black).
+struct Raster_Picture_State
+{
+    // Band-image format codes of the picture's colour system: kind, unused, data type.
+    std::array<int32_t, 3> band_format_codes{3, 3, 3};
+    bool write_failed = false; // write-failure latch of the picture output
+    int32_t color_output = 0;
+    int32_t copy_count = 1;
+    // The paper kinds of the picture, chosen from the custom items by its colour output.
+    int32_t paper_kind_matte = 0;
+    int32_t paper_kind_photo = 0;
+    // The job's paper source and media.
+    int32_t paper_source_kind = 0;
+    int32_t paper_source_code = 0;
+    // Before the first size name that matches a row the index is none, which the page geometry
+    // takes as the list's "UserDefined" row.
+    int32_t media_index = kNoMediaIndex;
+    int32_t print_mode_row = 0;
+    // Index substitutions of the picture (-1: none).
+    std::array<int32_t, 3> compare_index{-1, -1, -1};
+    std::array<int32_t, 3> swap_index{-1, -1, -1};
+    int32_t black_index = 1;
+};
+
 class Raster_Copy_Spool;
 class Raster_Status_Progress;
+// Test programs set state that a picture start would set through this seam
+// (tests/raster/raster_driver_test_access.h); the driver module never contains it.
+struct Raster_Driver_Test_Access;
 
 class RASTER_Driver final : public HT_Plotter_Device_Data
 {
@@ -180,63 +257,22 @@ public:
     void take_cancel_query_output();
 
     // ---- State, for the drawing actions, the picture output and tests ----
+    // The owned objects and the page counter are members; the rest is grouped by lifetime: the
+    // custom items of the last intake, the configuration, and the state of the current picture.
     HT_RASTER_Plotter_Definition* own_definition() const { return m_definition.get(); }
     HT_Plotter_IO* plotter_io() const { return m_plotter_io.get(); }
     HT_Plotter_IO* cancel_query_output() const { return m_cancel_query_output; }
     Raster_Buffer& band_image() { return m_band_image; }
     const Raster_Buffer& band_image() const { return m_band_image; }
     const HT_Palette& palette() const { return m_palette; }
-    int32_t color_system() const { return m_color_system; }
-    uint32_t back_color() const { return m_back_color; }
-    int32_t resolution() const { return m_resolution; }
-    uint8_t media_unit() const { return m_media_unit; }
-    int32_t band_width() const { return m_band_width; }
-    int32_t band_height() const { return m_band_height; }
-    int32_t x_offset() const { return m_x_offset; }
-    int32_t y_offset() const { return m_y_offset; }
-    int32_t output_row_width() const { return m_output_row_width; }
-    float printable_left() const { return m_printable_left; }
-    float printable_right() const { return m_printable_right; }
-    float printable_top() const { return m_printable_top; }
-    float printable_bottom() const { return m_printable_bottom; }
+    const Raster_Custom_Items& custom_items() const { return m_custom_items; }
+    const Raster_Device_Configuration& device_configuration() const { return m_configuration; }
+    const Raster_Picture_State& picture_state() const { return m_picture; }
     int32_t page_counter() const { return m_page_counter; }
-    const std::array<int32_t, 3>& band_format_codes() const { return m_band_format_codes; }
-
-    int32_t change_color() const { return m_change_color; }
-    int32_t draw_to_black() const { return m_draw_to_black; }
-    const std::array<int32_t, 3>& convert_color() const { return m_convert_color; }
-    const std::array<Raster_Color_Bytes, 3>& compare_color() const { return m_compare_color; }
-    const std::array<Raster_Color_Bytes, 3>& swap_color() const { return m_swap_color; }
-    int32_t device_id() const { return m_device_id; }
-    int32_t paper_kind_mk_color() const { return m_paper_kind_mk_color; }
-    int32_t paper_kind_mk_mono() const { return m_paper_kind_mk_mono; }
-    int32_t paper_kind_pk_color() const { return m_paper_kind_pk_color; }
-    int32_t paper_kind_pk_mono() const { return m_paper_kind_pk_mono; }
-    int32_t color_correct_mode() const { return m_color_correct_mode; }
-    int32_t cartridge_option() const { return m_cartridge_option; }
-    int32_t color4_mode() const { return m_color4_mode; }
-    const Raster_Print_Settings& settings_360() const { return m_settings_360; }
-    const Raster_Print_Settings& settings_720() const { return m_settings_720; }
-    // The settings of the established resolution.
-    const Raster_Print_Settings& settings() const { return m_settings; }
-
-    // State that the picture start and output set.
-    bool write_failed() const { return m_write_failed; }
-    int32_t color_output() const { return m_color_output; }
-    int32_t copy_count() const { return m_copy_count; }
-    int32_t paper_kind_matte() const { return m_paper_kind_matte; }
-    int32_t paper_kind_photo() const { return m_paper_kind_photo; }
-    int32_t paper_source_kind() const { return m_paper_source_kind; }
-    int32_t media_index() const { return m_media_index; }
-    int32_t print_mode_row() const { return m_print_mode_row; }
-    int32_t paper_source_code() const { return m_paper_source_code; }
-    const std::array<int32_t, 3>& compare_index() const { return m_compare_index; }
-    const std::array<int32_t, 3>& swap_index() const { return m_swap_index; }
-    int32_t black_index() const { return m_black_index; }
 
     // Latches the write failure of a write that raised: every later write of the picture is
     // dropped.
-    void latch_write_failure() { m_write_failed = true; }
+    void latch_write_failure() { m_picture.write_failed = true; }
 
     // Advances the page counter by one, a result of 0 becoming 1, and returns the new value.
     int32_t advance_page_counter()
@@ -246,16 +282,6 @@ public:
         if (m_page_counter == 0)
             m_page_counter = 1;
         return m_page_counter;
-    }
-    // For tests and tools that draw without a picture start: the page counter and the index
-    // substitutions that a picture start computes.
-    void set_page_counter(int32_t value) { m_page_counter = value; }
-    void set_index_substitutions(const std::array<int32_t, 3>& compare,
-                                 const std::array<int32_t, 3>& swap, int32_t black)
-    {
-        m_compare_index = compare;
-        m_swap_index = swap;
-        m_black_index = black;
     }
 
 private:
@@ -291,58 +317,15 @@ private:
 
     // The shoebox's output object, which answers the cancel queries; not owned.
     HT_Plotter_IO* m_cancel_query_output = nullptr;
+    // Counts pages over the device's whole life: every picture start and every image request of
+    // the drawing actions advance it.
     int32_t m_page_counter = 1;
-    uint8_t m_media_unit = 0;  // unit value of the media description (1: millimetres)
-    int32_t m_resolution = 0;  // dots per inch
-    uint32_t m_back_color = 0; // 0x00BBGGRR with the top byte set
-    std::array<int32_t, 3> m_band_format_codes{3, 3, 3};
-    int32_t m_color_system = HT_COLOR_SYSTEM_INDEXED_8;
-    float m_printable_left = 0; // printable area in dots
-    float m_printable_right = 0;
-    float m_printable_top = 0;
-    float m_printable_bottom = 0;
-    int32_t m_band_width = 0;  // printable width + 10
-    int32_t m_band_height = 0; // printable height + 1
-    int32_t m_x_offset = 0;    // drawing offset, always 0
-    int32_t m_y_offset = 0;
-    int32_t m_output_row_width = 0; // printable width + 1
-    bool m_write_failed = false;    // write-failure latch of the picture output
-    int32_t m_color_output = 0;
-    int32_t m_copy_count = 1;
 
-    // Custom data items.
-    int32_t m_change_color = 0;
-    int32_t m_draw_to_black = 0;
-    std::array<int32_t, 3> m_convert_color{0, 0, 0};
-    std::array<Raster_Color_Bytes, 3> m_compare_color{};
-    std::array<Raster_Color_Bytes, 3> m_swap_color{};
-    int32_t m_device_id = 0;
-    int32_t m_paper_kind_mk_color = 0;
-    int32_t m_paper_kind_mk_mono = 0;
-    int32_t m_paper_kind_pk_color = 0;
-    int32_t m_paper_kind_pk_mono = 0;
-    int32_t m_color_correct_mode = 0;
-    int32_t m_cartridge_option = 0;
-    int32_t m_color4_mode = 0;
-    Raster_Print_Settings m_settings_360;
-    Raster_Print_Settings m_settings_720;
-    // Chosen from them: the settings of the established resolution, the paper kinds of the picture.
-    Raster_Print_Settings m_settings;
-    int32_t m_paper_kind_matte = 0;
-    int32_t m_paper_kind_photo = 0;
+    Raster_Custom_Items m_custom_items;
+    Raster_Device_Configuration m_configuration;
+    Raster_Picture_State m_picture;
 
-    // The job's paper source and media.
-    int32_t m_paper_source_kind = 0;
-    // Before the first size name that matches a row the index is none, which the page geometry
-    // takes as the list's "UserDefined" row.
-    int32_t m_media_index = kNoMediaIndex;
-    int32_t m_print_mode_row = 0;
-    int32_t m_paper_source_code = 0;
-
-    // Index substitutions of the picture (-1: none).
-    std::array<int32_t, 3> m_compare_index{-1, -1, -1};
-    std::array<int32_t, 3> m_swap_index{-1, -1, -1};
-    int32_t m_black_index = 1;
+    friend struct Raster_Driver_Test_Access;
 };
 
 // Creates a raster device for the host, which owns it (null when it cannot be allocated).

@@ -67,7 +67,7 @@ int32_t RASTER_Driver::establish_configuration()
         media_capabilities->media_descriptions(), media_size->get_media_description_name());
     if (!description)
         raise_missing();
-    m_media_unit = static_cast<uint8_t>(description->get_unit());
+    m_configuration.media_unit = static_cast<uint8_t>(description->get_unit());
 
     HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm_capabilities =
         capabilities->get_res_color_mem_capabilities();
@@ -83,7 +83,7 @@ int32_t RASTER_Driver::establish_configuration()
     float left = 0, right = 0, top = 0, bottom = 0;
     media_configuration->get_printable_area(left, right, top, bottom);
     int32_t resolution = kDotsResolution;
-    if (m_media_unit == kMillimetres) {
+    if (m_configuration.media_unit == kMillimetres) {
         HT_Smart_Pointer<HT_ResColorMem> entry =
             rcm_capabilities->get_entry(rcm_configuration->get_current_entry());
         float x = 0, y = 0;
@@ -103,7 +103,7 @@ int32_t RASTER_Driver::establish_configuration()
     if (!round_dots(left, dots_left) || !round_dots(right, dots_right) ||
         !round_dots(top, dots_top) || !round_dots(bottom, dots_bottom))
         raise_refused(u"printable area");
-    const int64_t adjust = m_media_unit == kMillimetres ? 1 : 0;
+    const int64_t adjust = m_configuration.media_unit == kMillimetres ? 1 : 0;
     const int64_t width = dots_right - dots_left - adjust;
     const int64_t height = dots_bottom - dots_top - adjust;
     // The band image is created one column and one row larger than the band-image size, and every
@@ -111,30 +111,31 @@ int32_t RASTER_Driver::establish_configuration()
     if (width < 0 || height < 0 || width + 11 > INT32_MAX || height + 2 > INT32_MAX)
         raise_refused(u"printable area");
 
-    m_resolution = resolution;
-    m_printable_left = left;
-    m_printable_right = right;
-    m_printable_top = top;
-    m_printable_bottom = bottom;
-    m_band_width = static_cast<int32_t>(width + 10);
-    m_band_height = static_cast<int32_t>(height + 1);
-    m_output_row_width = static_cast<int32_t>(width + 1);
-    m_x_offset = 0;
-    m_y_offset = 0;
+    m_configuration.resolution = resolution;
+    m_configuration.printable_left = left;
+    m_configuration.printable_right = right;
+    m_configuration.printable_top = top;
+    m_configuration.printable_bottom = bottom;
+    m_configuration.band_width = static_cast<int32_t>(width + 10);
+    m_configuration.band_height = static_cast<int32_t>(height + 1);
+    m_configuration.output_row_width = static_cast<int32_t>(width + 1);
+    m_configuration.x_offset = 0;
+    m_configuration.y_offset = 0;
 
-    actions().dci_dot = ht_action_record(this, m_resolution > kBlockDotResolution
+    actions().dci_dot = ht_action_record(this, m_configuration.resolution > kBlockDotResolution
                                                    ? raster_plotter_draw_over400dpi_dci_dot
                                                    : raster_plotter_draw_dci_dot);
     HT_Renderer_Options& current = current_options();
-    current.set_pattern_scale(static_cast<float>(m_resolution) * 0.5f);
+    current.set_pattern_scale(static_cast<float>(m_configuration.resolution) * 0.5f);
     plotter_options().set_fat_dots_as_squares(false);
-    current.set_color_system(m_color_system);
+    current.set_color_system(m_configuration.color_system);
     if constexpr (kBuild.sets_renderer_window)
-        current.set_window_size(m_band_width, m_band_height);
-    if (m_color_system == HT_COLOR_SYSTEM_BITONAL)
-        current.set_bitonal_format((m_back_color & 0xFFFFFFu) != 0
+        current.set_window_size(m_configuration.band_width, m_configuration.band_height);
+    if (m_configuration.color_system == HT_COLOR_SYSTEM_BITONAL)
+        current.set_bitonal_format((m_custom_items.back_color & 0xFFFFFFu) != 0
                                        ? HT_Bitonal_Format::SET_BIT_BLACK
                                        : HT_Bitonal_Format::SET_BIT_WHITE);
-    m_settings = m_resolution == 360 ? m_settings_360 : m_settings_720;
+    m_configuration.settings = m_configuration.resolution == 360 ? m_custom_items.settings_360
+                                                                 : m_custom_items.settings_720;
     return 0;
 }

@@ -135,7 +135,7 @@ void RASTER_Driver::read_custom_items()
 
     int32_t value = 0;
     bool flag = false;
-    m_back_color =
+    m_custom_items.back_color =
         0xFF000000u |
         (read_long(items, u"RASTER_RGB_Back_Color", value) ? static_cast<uint32_t>(value) : 0u);
 
@@ -143,50 +143,50 @@ void RASTER_Driver::read_custom_items()
     // a compare and a swap colour. A set counts only when its conversion item is true and both of
     // its colours are present; when items end the reading early the colours keep their values.
     if (!read_boolean(items, u"RASTER_ChangeColor", flag) || !flag) {
-        m_change_color = 0;
-        m_draw_to_black = 0;
-        m_convert_color = {0, 0, 0};
+        m_custom_items.change_color = 0;
+        m_custom_items.draw_to_black = 0;
+        m_custom_items.convert_color = {0, 0, 0};
     } else {
-        m_change_color = 1;
+        m_custom_items.change_color = 1;
         if (read_boolean(items, u"RASTER_Draw2Black", flag) && flag) {
-            m_draw_to_black = 1;
-            m_convert_color = {0, 0, 0};
+            m_custom_items.draw_to_black = 1;
+            m_custom_items.convert_color = {0, 0, 0};
         } else {
-            m_draw_to_black = 0;
+            m_custom_items.draw_to_black = 0;
             for (size_t n = 0; n < 3; ++n) {
                 const Conversion_Keys& keys = kConversionKeys[n];
                 if (!read_boolean(items, keys.convert, flag)) {
-                    m_convert_color[n] = 0;
+                    m_custom_items.convert_color[n] = 0;
                     continue;
                 }
-                m_convert_color[n] = flag ? 1 : 0;
+                m_custom_items.convert_color[n] = flag ? 1 : 0;
                 if (read_long(items, keys.compare, value))
-                    m_compare_color[n] = color_bytes(value);
+                    m_custom_items.compare_color[n] = color_bytes(value);
                 else
-                    m_convert_color[n] = 0;
+                    m_custom_items.convert_color[n] = 0;
                 if (read_long(items, keys.swap, value))
                     // White as a swap colour is written as black.
-                    m_swap_color[n] =
+                    m_custom_items.swap_color[n] =
                         value == 0xFFFFFF ? Raster_Color_Bytes{0, 0, 0} : color_bytes(value);
                 else
-                    m_convert_color[n] = 0;
+                    m_custom_items.convert_color[n] = 0;
             }
-            if (m_convert_color == std::array<int32_t, 3>{0, 0, 0})
-                m_change_color = 0;
+            if (m_custom_items.convert_color == std::array<int32_t, 3>{0, 0, 0})
+                m_custom_items.change_color = 0;
         }
     }
 
     // Long items: an absent one keeps the value it had.
-    read_long(items, u"Device_ID", m_device_id);
-    read_long(items, u"PaperKindMode_mk_color", m_paper_kind_mk_color);
-    read_long(items, u"PaperKindMode_mk_mono", m_paper_kind_mk_mono);
-    read_long(items, u"PaperKindMode_pk_color", m_paper_kind_pk_color);
-    read_long(items, u"PaperKindMode_pk_mono", m_paper_kind_pk_mono);
-    read_long(items, u"ColorCorrectMode", m_color_correct_mode);
-    read_long(items, u"CartrigeOpt", m_cartridge_option);
-    read_long(items, u"Color4Mode", m_color4_mode);
+    read_long(items, u"Device_ID", m_custom_items.device_id);
+    read_long(items, u"PaperKindMode_mk_color", m_custom_items.paper_kind_mk_color);
+    read_long(items, u"PaperKindMode_mk_mono", m_custom_items.paper_kind_mk_mono);
+    read_long(items, u"PaperKindMode_pk_color", m_custom_items.paper_kind_pk_color);
+    read_long(items, u"PaperKindMode_pk_mono", m_custom_items.paper_kind_pk_mono);
+    read_long(items, u"ColorCorrectMode", m_custom_items.color_correct_mode);
+    read_long(items, u"CartrigeOpt", m_custom_items.cartridge_option);
+    read_long(items, u"Color4Mode", m_custom_items.color4_mode);
     for (const Setting_Keys& keys : kSettingKeys) {
-        read_long(items, keys.key_360, m_settings_360.*keys.setting);
-        read_long(items, keys.key_720, m_settings_720.*keys.setting);
+        read_long(items, keys.key_360, m_custom_items.settings_360.*keys.setting);
+        read_long(items, keys.key_720, m_custom_items.settings_720.*keys.setting);
     }
 }

@@ -47,12 +47,12 @@ void RASTER_Driver::spd_initialize_palette()
             raise_error(MSG_UNEXPECTED_NULL, kLocation, kUnit, kRasterRevision);
         color_system = entry->get_color_system();
     }
-    m_color_system = color_system;
+    m_configuration.color_system = color_system;
     current_options().set_color_system(color_system);
 
-    const HT_RGBA back{static_cast<uint8_t>((m_back_color >> 16) & 0xFF),
-                       static_cast<uint8_t>((m_back_color >> 8) & 0xFF),
-                       static_cast<uint8_t>(m_back_color & 0xFF), 255};
+    const HT_RGBA back{static_cast<uint8_t>((m_custom_items.back_color >> 16) & 0xFF),
+                       static_cast<uint8_t>((m_custom_items.back_color >> 8) & 0xFF),
+                       static_cast<uint8_t>(m_custom_items.back_color & 0xFF), 255};
     switch (color_system) {
     case HT_COLOR_SYSTEM_INDEXED_8: {
         palette_entry(m_palette, 0) = back;

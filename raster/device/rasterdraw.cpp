@@ -51,7 +51,7 @@ inline bool begin_drawing(RASTER_Driver& device)
 inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition,
                       const uint32_t* color, uint32_t& pixel)
 {
-    switch (device.color_system()) {
+    switch (device.device_configuration().color_system) {
     case HT_COLOR_SYSTEM_INDEXED_8:
         pixel = (color ? *color : static_cast<uint32_t>(rendition.color_index())) & 0xFFu;
         return true;
@@ -71,7 +71,7 @@ inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition
         // On a light back colour black sets the bit; on a black one every other colour does.
         const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
         const bool black = (value & 0xFFFFFFu) == 0;
-        pixel = (device.back_color() & 0xFFFFFFu) != 0 ? black : !black;
+        pixel = (device.custom_items().back_color & 0xFFFFFFu) != 0 ? black : !black;
         return true;
     }
     default:
@@ -103,8 +103,8 @@ inline void put_dot(RASTER_Driver& device, const HT_Rendition& rendition, int32_
     if (!dot_pixel(device, rendition, color, pixel))
         raise_invalid_color_system(u"raster_plotter_draw_dci_dot");
     if (Img::ImageContext* context = device.band_image().context())
-        put_pixel(*context, device.color_system(), pixel, int64_t{x} + device.x_offset(),
-                  int64_t{device.band_height()} - device.y_offset() - y);
+        put_pixel(*context, device.device_configuration().color_system, pixel, int64_t{x} + device.device_configuration().x_offset,
+                  int64_t{device.device_configuration().band_height} - device.device_configuration().y_offset - y);
 }
 
 // The one-pixel dot under a clip region: the region is held by a counted reference for the test,
@@ -134,10 +134,10 @@ inline void put_dot(RASTER_Driver& device, const HT_Rendition& rendition, int32_
     Img::ImageContext* context = device.band_image().context();
     if (!context)
         return;
-    const int32_t color_system = device.color_system();
-    const int64_t size = device.resolution() > kFourByFourResolution ? 4 : 2;
-    const int64_t width = device.band_width();
-    const int64_t height = device.band_height();
+    const int32_t color_system = device.device_configuration().color_system;
+    const int64_t size = device.device_configuration().resolution > kFourByFourResolution ? 4 : 2;
+    const int64_t width = device.device_configuration().band_width;
+    const int64_t height = device.device_configuration().band_height;
     const float z = static_cast<float>(point.z);
     HT_Smart_Pointer<HT_Contour_Set_Data> clip;
     if (rendition.has_clip_region())
@@ -205,8 +205,9 @@ void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition*
     const int32_t x = point->x;
     const int32_t y = point->y;
     // Both bounds inclusive; a negative coordinate turns into a large unsigned value.
-    if (static_cast<uint32_t>(y) > static_cast<uint32_t>(device.band_height()) ||
-        static_cast<uint32_t>(x) > static_cast<uint32_t>(device.band_width()))
+    if (static_cast<uint32_t>(y) >
+            static_cast<uint32_t>(device.device_configuration().band_height) ||
+        static_cast<uint32_t>(x) > static_cast<uint32_t>(device.device_configuration().band_width))
         return;
     if (rendition->has_clip_region()) {
         put_clipped_dot(device, *rendition, *point, color);
@@ -229,14 +230,14 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
     if (!context)
         return;
 
-    const int64_t width = device.band_width();
-    const int64_t height = device.band_height();
-    const int64_t px = int64_t{point->x} + device.x_offset();
-    const int64_t yy = int64_t{point->y} + device.y_offset();
-    const int32_t color_system = device.color_system();
+    const int64_t width = device.device_configuration().band_width;
+    const int64_t height = device.device_configuration().band_height;
+    const int64_t px = int64_t{point->x} + device.device_configuration().x_offset;
+    const int64_t yy = int64_t{point->y} + device.device_configuration().y_offset;
+    const int32_t color_system = device.device_configuration().color_system;
 
     int64_t c0 = 0, r0 = 0;
-    if (device.resolution() > kFourByFourResolution) {
+    if (device.device_configuration().resolution > kFourByFourResolution) {
         // Columns from one left of the dot to two right of it, rows from two above it to one below.
         // A block inside the band image is where the dot puts it; a dot near an edge (or beyond
         // it) moves the block inside.
@@ -279,7 +280,8 @@ void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_R
 
     const float scale =
         rendition->line_weight_scale() > 0.0f ? rendition->line_weight_scale() : 1.0f;
-    const float weight_value = static_cast<float>(device.resolution()) * 0.1f * scale;
+    const float weight_value =
+        static_cast<float>(device.device_configuration().resolution) * 0.1f * scale;
     // Truncated toward zero, at least 1; the value is checked before it becomes an integer.
     int32_t weight = 1;
     if (weight_value >= 2147483648.0f)
@@ -301,7 +303,7 @@ void raster_plotter_clear_drawing_buffer(HT_Renderer_Data* renderer)
 {
     RASTER_Driver& device = device_of(renderer);
     device.set_current_device(&device);
-    switch (device.color_system()) {
+    switch (device.device_configuration().color_system) {
     case HT_COLOR_SYSTEM_INDEXED_8:
     case HT_COLOR_SYSTEM_RGB_32:
     case HT_COLOR_SYSTEM_BITONAL:

@@ -45,17 +45,19 @@ struct Visible_Part
 
 bool corner_inside(const RASTER_Driver& device, const HT_DCI_Point& corner)
 {
-    return corner.y >= 0 && corner.y <= device.band_height() && corner.x >= 0 &&
-           corner.x <= device.band_width();
+    return corner.y >= 0 && corner.y <= device.device_configuration().band_height &&
+           corner.x >= 0 && corner.x <= device.device_configuration().band_width;
 }
 
 Row_Rectangle row_rectangle(const RASTER_Driver& device, const HT_DCI_Point& corner1,
                             const HT_DCI_Point& corner2)
 {
-    const int64_t x1 = int64_t{corner1.x} + device.x_offset();
-    const int64_t x2 = int64_t{corner2.x} + device.x_offset();
-    const int64_t r1 = int64_t{device.band_height()} - device.y_offset() - corner1.y;
-    const int64_t r2 = int64_t{device.band_height()} - device.y_offset() - corner2.y;
+    const int64_t x1 = int64_t{corner1.x} + device.device_configuration().x_offset;
+    const int64_t x2 = int64_t{corner2.x} + device.device_configuration().x_offset;
+    const int64_t r1 = int64_t{device.device_configuration().band_height} -
+                       device.device_configuration().y_offset - corner1.y;
+    const int64_t r2 = int64_t{device.device_configuration().band_height} -
+                       device.device_configuration().y_offset - corner2.y;
     return Row_Rectangle{std::min(x1, x2), (x1 > x2 ? x1 - x2 : x2 - x1) + 1, std::min(r1, r2),
                          (r1 > r2 ? r1 - r2 : r2 - r1) + 1};
 }
@@ -91,14 +93,17 @@ std::array<uint8_t, 256> index_substitutions(const RASTER_Driver& device)
     std::array<uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v) {
         table[static_cast<size_t>(v)] = static_cast<uint8_t>(v);
-        if (device.draw_to_black()) {
+        if (device.custom_items().draw_to_black) {
             if (v != 0)
-                table[static_cast<size_t>(v)] = static_cast<uint8_t>(device.black_index() & 0xFF);
+                table[static_cast<size_t>(v)] =
+                    static_cast<uint8_t>(device.picture_state().black_index & 0xFF);
             continue;
         }
         for (size_t n = 0; n < 3; ++n) {
-            if (device.compare_index()[n] != -1 && device.compare_index()[n] == v) {
-                table[static_cast<size_t>(v)] = static_cast<uint8_t>(device.swap_index()[n] & 0xFF);
+            if (device.picture_state().compare_index[n] != -1 &&
+                device.picture_state().compare_index[n] == v) {
+                table[static_cast<size_t>(v)] =
+                    static_cast<uint8_t>(device.picture_state().swap_index[n] & 0xFF);
                 break;
             }
         }
@@ -125,17 +130,18 @@ class Rgb_Converter
 public:
     explicit Rgb_Converter(const RASTER_Driver& device)
     {
-        if (!device.change_color())
+        if (!device.custom_items().change_color)
             return;
-        if (device.draw_to_black()) {
+        if (device.custom_items().draw_to_black) {
             m_to_black = true;
             return;
         }
         for (size_t n = 0; n < 3; ++n) {
-            if (!device.convert_color()[n])
+            if (!device.custom_items().convert_color[n])
                 continue;
-            const uint32_t swap = packed(device.swap_color()[n]);
-            m_compare[m_count] = exchange_black_white(packed(device.compare_color()[n]));
+            const uint32_t swap = packed(device.custom_items().swap_color[n]);
+            m_compare[m_count] =
+                exchange_black_white(packed(device.custom_items().compare_color[n]));
             m_swap[m_count] = swap == 0 ? 0xFFFFFFu : swap;
             ++m_count;
         }
@@ -226,7 +232,7 @@ void raster_plotter_draw_index8_image(HT_Renderer_Data* renderer, const HT_Rendi
     const int32_t column = static_cast<int32_t>(part.first_column);
     const uint32_t count = part.columns();
 
-    if (!device.change_color()) {
+    if (!device.custom_items().change_color) {
         // Unchanged rows go straight from the host's rows into the band image.
         for (int64_t row = part.first_row; row < part.end_row; ++row) {
             const uint8_t* source = source_row(rows, row - rect.top, row_bytes);

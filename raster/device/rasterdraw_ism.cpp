@@ -254,8 +254,8 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
     device.set_current_device(&device);
     if (!rendition || !point || !source)
         return;
-    const int64_t x0 = int64_t{point->x} + device.x_offset();
-    const int64_t y0 = int64_t{point->y} + device.y_offset();
+    const int64_t x0 = int64_t{point->x} + device.device_configuration().x_offset;
+    const int64_t y0 = int64_t{point->y} + device.device_configuration().y_offset;
     const HT_Image_Rect area = source->area;
     const int64_t w = int64_t{area.x1} - area.x0 + 1;
     const int64_t image_rows = int64_t{area.y1} - area.y0 + 1;
@@ -269,7 +269,7 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
     request.area_again = area;
     request.source_tag = source->request_tag;
     request.source_flags = static_cast<uint16_t>(source->request_flags & 0xFFFF);
-    const uint32_t back = device.back_color();
+    const uint32_t back = device.custom_items().back_color;
     request.background[0] = static_cast<uint8_t>(back & 0xFF);
     request.background[1] = static_cast<uint8_t>((back >> 8) & 0xFF);
     request.background[2] = static_cast<uint8_t>((back >> 16) & 0xFF);
@@ -286,7 +286,7 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
     const bool transparent = source->transparent == 1;
     std::array<uint8_t, 3 * 256> palette{};
     Form form = Form::rgb_rows;
-    switch (device.color_system()) {
+    switch (device.device_configuration().color_system) {
     case HT_COLOR_SYSTEM_RGB_32:
         request.pixel_kind = HT_IMAGE_KIND_RGB;
         request.bits_per_pixel = 32;
@@ -392,7 +392,8 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
         const bool usable = strip && strip->status[0] == 0 && strip->status[1] == 0 &&
                             strip->pixels && (n == 1 || int64_t{strip->stride} >= row_bytes);
         if (usable)
-            writer.write(*strip, n, int64_t{device.band_height()} - y0 - remaining + 1);
+            writer.write(*strip, n,
+                         int64_t{device.device_configuration().band_height} - y0 - remaining + 1);
         if (strip) {
             source->busy = 0;
             if (source->release)

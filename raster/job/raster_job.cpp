@@ -118,7 +118,7 @@ void RASTER_Driver::query_copies()
 {
     // Without a media configuration the picture is printed once.
     HT_Smart_Pointer<HT_Media_Configuration> media = media_configuration(*this);
-    m_copy_count = media ? media->get_copies() : 1;
+    m_picture.copy_count = media ? media->get_copies() : 1;
 }
 
 void RASTER_Driver::query_color_output()
@@ -128,7 +128,7 @@ void RASTER_Driver::query_color_output()
     HT_Smart_Pointer<HT_ResColorMem_Configuration> rcm =
         configuration ? configuration->get_res_color_mem_configuration() : nullptr;
     const long colors = rcm ? rcm->get_color_count() : 0;
-    m_color_output = colors == 4 || colors == 256 ? 1 : 0;
+    m_picture.color_output = colors == 4 || colors == 256 ? 1 : 0;
 }
 
 // ---- Text conversions ----
@@ -172,18 +172,18 @@ void RASTER_Driver::truncate_text(char* buffer, uint32_t length, uint32_t limit)
 Job_Inputs RASTER_Driver::job_inputs() const
 {
     Job_Inputs inputs;
-    inputs.resolution = m_resolution;
-    inputs.ink_kind = m_cartridge_option;
-    inputs.four_color_mode = m_color4_mode;
-    inputs.color_output = m_color_output != 0;
-    inputs.matte_paper_kind = m_paper_kind_matte;
-    inputs.photo_paper_kind = m_paper_kind_photo;
-    inputs.color_correct_mode = m_color_correct_mode;
-    inputs.settings = job_settings(m_settings);
-    inputs.device_id = m_device_id;
-    inputs.paper_source_kind = m_paper_source_kind;
-    inputs.paper_source_code = m_paper_source_code;
-    inputs.media_index = m_media_index;
+    inputs.resolution = m_configuration.resolution;
+    inputs.ink_kind = m_custom_items.cartridge_option;
+    inputs.four_color_mode = m_custom_items.color4_mode;
+    inputs.color_output = m_picture.color_output != 0;
+    inputs.matte_paper_kind = m_picture.paper_kind_matte;
+    inputs.photo_paper_kind = m_picture.paper_kind_photo;
+    inputs.color_correct_mode = m_custom_items.color_correct_mode;
+    inputs.settings = job_settings(m_configuration.settings);
+    inputs.device_id = m_custom_items.device_id;
+    inputs.paper_source_kind = m_picture.paper_source_kind;
+    inputs.paper_source_code = m_picture.paper_source_code;
+    inputs.media_index = m_picture.media_index;
 
     const Raster_Job_Texts& texts = raster_job_texts();
     inputs.user_name = job_text(texts.user_name);
@@ -195,7 +195,7 @@ Job_Inputs RASTER_Driver::job_inputs() const
     inputs.first_module_path = texts.first_module_path.data();
     inputs.second_module_path = texts.second_module_path.data();
     inputs.four_color_module_path =
-        m_color4_mode != 0 ? texts.four_color_module_path.data() : nullptr;
+        m_custom_items.color4_mode != 0 ? texts.four_color_module_path.data() : nullptr;
     inputs.print_module_folder = texts.print_module_folder.data();
     return inputs;
 }
@@ -213,15 +213,16 @@ void RASTER_Driver::fill_job_block(Job_Block& block)
     inputs.renderer_path = texts.renderer_path.data();
     // The job block's page geometry is the same writer's work as fill_page_geometry, over the
     // same inputs: the printable width and length of the area and the media flag.
-    m_print_mode_row = write_job_block(block, inputs).row_index;
+    m_picture.print_mode_row = write_job_block(block, inputs).row_index;
 }
 
 void RASTER_Driver::fill_page_geometry(float printable_width, float printable_length,
                                        int32_t media_flag, Job_Block& block)
 {
     write_page_geometry(block,
-                        Page_Geometry_Inputs{m_device_id, m_paper_source_kind, m_paper_source_code,
-                                             m_media_index, m_resolution, printable_width,
+                        Page_Geometry_Inputs{m_custom_items.device_id, m_picture.paper_source_kind,
+                                             m_picture.paper_source_code, m_picture.media_index,
+                                             m_configuration.resolution, printable_width,
                                              printable_length, media_flag});
 }
 
@@ -273,7 +274,7 @@ void RASTER_Driver::fill_module_block(Module_Block& block, Band_Write_Callback w
     compose_path(texts.second_module_path, kSecondJobModule);
     // The four-colour module's path exists only in four-colour mode; the third path is otherwise
     // the bare folder.
-    if (m_color4_mode != 0)
+    if (m_custom_items.color4_mode != 0)
         compose_path(texts.four_color_module_path, kFourColorModule);
     else
         texts.four_color_module_path[0] = '\0';

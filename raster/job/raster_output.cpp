@@ -116,7 +116,7 @@ void RASTER_Driver::end_picture()
     // A band image that a cancelled drawing action released gives no rows: the stream is opened
     // and closed, and nothing is sent. A band image whose pixels are not of the colour system's
     // kind cannot be read: that is an error, never an empty job.
-    const int32_t bit_depth = raster_bit_depth(m_color_system);
+    const int32_t bit_depth = raster_bit_depth(m_configuration.color_system);
     std::unique_ptr<Raster_Row_Reader> reader =
         Raster_Row_Reader::open(m_band_image.image(), bit_depth, raster_rgb_table());
     if (!reader) {
@@ -129,8 +129,8 @@ void RASTER_Driver::end_picture()
     // The job's height as it starts: the status dialog's rows and the count table's room. The
     // borderless shortening below is the job's own row count; the device keeps its band-image
     // height for the pictures that follow.
-    const int32_t job_height = m_band_height;
-    const bool borderless = m_paper_source_kind == PAPER_SOURCE_BORDERLESS_ROLL;
+    const int32_t job_height = m_configuration.band_height;
+    const bool borderless = m_picture.paper_source_kind == PAPER_SOURCE_BORDERLESS_ROLL;
     const int32_t rows = std::max<int32_t>(0, borderless ? job_height - 1 : job_height);
 
     // The copy spool: copies 2 to n are spooled only when the output is no named file.
@@ -139,9 +139,9 @@ void RASTER_Driver::end_picture()
     spool.reset();
     const Scope_Exit close_spool([&spool] { spool.close(); });
     const bool to_named_file = Raster_Copy_Spool::names_a_file(file_name.str());
-    if (m_copy_count >= 2) {
+    if (m_picture.copy_count >= 2) {
         if (to_named_file)
-            m_copy_count = 1;
+            m_picture.copy_count = 1;
         else
             spool.start(Raster_Copy_Spool::path_for(file_name.str()),
                         static_cast<uint32_t>(job_height) + 10u);
@@ -150,12 +150,14 @@ void RASTER_Driver::end_picture()
     // Two converted rows: the first at byte 0, the second at the output row width, over the nine
     // spare pixels of the first (a row is converted at the band-image width, nine pixels wider
     // than the output row width): band-image width x 8 + 8 bytes.
-    const std::size_t row_buffer_size = static_cast<std::size_t>(m_band_width) * 8u + 8u;
+    const std::size_t row_buffer_size =
+        static_cast<std::size_t>(m_configuration.band_width) * 8u + 8u;
     std::unique_ptr<uint8_t[]> row_buffer(new (std::nothrow) uint8_t[row_buffer_size]);
     if (!row_buffer)
         raise_output_error(u"row buffer");
     uint8_t* const first_row = row_buffer.get();
-    uint8_t* const second_row = first_row + static_cast<std::size_t>(m_output_row_width) * 4u;
+    uint8_t* const second_row =
+        first_row + static_cast<std::size_t>(m_configuration.output_row_width) * 4u;
 
     // begin_picture found the renderer; it is looked for again, as it may have gone since.
     Band_Renderer_Module renderer;
@@ -194,13 +196,13 @@ void RASTER_Driver::end_picture()
     Raster_Status_Progress status(
         CMfcdll1App::get_resource_module(),
         raster_status_template(to_named_file, current_device() != nullptr), job_height,
-        m_copy_count);
+        m_picture.copy_count);
     spool.advance_band_index();
 
     // One BandOut: `band_rows` rows (2, or 1 for a last odd row) from `top` on.
     auto send_band = [&](int32_t top, int32_t band_rows) {
         Band_Records band;
-        write_band_records(band, m_output_row_width, top, band_rows, first_row);
+        write_band_records(band, m_configuration.output_row_width, top, band_rows, first_row);
         check(entry.band_out(job, band.descriptor.data(), band.buffer.data(), nullptr,
                              band.rectangle.data(), band.extra.data()));
     };
@@ -213,18 +215,19 @@ void RASTER_Driver::end_picture()
         status.row_done();
         if (is_plot_cancelled()) {
             // The pending row is not sent; the job still ends normally, with one copy.
-            m_copy_count = 1;
+            m_picture.copy_count = 1;
             ran_to_end = false;
             break;
         }
         if (!row_pending) {
-            if (!reader->read_row(bit_depth, rgb_greys, y, m_band_width, first_row)) {
+            if (!reader->read_row(bit_depth, rgb_greys, y, m_configuration.band_width, first_row)) {
                 ran_to_end = false;
                 break;
             }
             row_pending = true;
         } else {
-            if (!reader->read_row(bit_depth, rgb_greys, y, m_band_width, second_row)) {
+            if (!reader->read_row(bit_depth, rgb_greys, y, m_configuration.band_width,
+                                  second_row)) {
                 ran_to_end = false;
                 break;
             }
@@ -246,7 +249,7 @@ void RASTER_Driver::end_picture()
     renderer.unload();
     reader.reset();
 
-    if (m_copy_count >= 2)
+    if (m_picture.copy_count >= 2)
         replay_copies(spool, status);
     close_stream();
 }
@@ -293,7 +296,7 @@ void RASTER_Driver::replay_copies(Raster_Copy_Spool& spool, Raster_Status_Progre
         return true;
     };
 
-    for (int32_t copy = 2; copy <= m_copy_count; ++copy) {
+    for (int32_t copy = 2; copy <= m_picture.copy_count; ++copy) {
         if (!seek(0)) {
             report_short_output();
             return;

@@ -31,17 +31,17 @@ void RASTER_Driver::query_paper_source()
 {
     // A source that matches no row of the map, or no media configuration at all, is roll paper
     // with code 0.
-    m_paper_source_kind = PAPER_SOURCE_ROLL;
-    m_paper_source_code = 0;
+    m_picture.paper_source_kind = PAPER_SOURCE_ROLL;
+    m_picture.paper_source_code = 0;
     HT_Smart_Pointer<HT_Media_Configuration> media = media_configuration(*this);
     if (!media)
         return;
     // Names are compared as the wide texts they are, up to their terminator.
-    const Paper_Source source =
-        lookup_paper_source(std::u16string_view(media->get_media_source_name().str()), m_device_id);
+    const Paper_Source source = lookup_paper_source(
+        std::u16string_view(media->get_media_source_name().str()), m_custom_items.device_id);
     if (source.matched) {
-        m_paper_source_kind = source.kind;
-        m_paper_source_code = source.code;
+        m_picture.paper_source_kind = source.kind;
+        m_picture.paper_source_code = source.code;
     }
 }
 
@@ -54,10 +54,10 @@ void RASTER_Driver::query_media_index()
     if (!media)
         return;
     const std::span<const Media_Geometry_Row> list =
-        choose_media_list(m_device_id, m_paper_source_kind);
+        choose_media_list(m_custom_items.device_id, m_picture.paper_source_kind);
     if (list.empty())
         return;
     if (const std::optional<int32_t> index = lookup_media_index(
             std::u16string_view(media->get_media_size_name().str()), list, language_media_forms()))
-        m_media_index = *index;
+        m_picture.media_index = *index;
 }

@@ -63,16 +63,16 @@ void RASTER_Driver::begin_picture(HT_Document_Info* info)
 
     Raster_Greys_Flags& greys = raster_greys_flags();
     greys = Raster_Greys_Flags();
-    switch (m_color_system) {
+    switch (m_configuration.color_system) {
     case HT_COLOR_SYSTEM_RGB_32:
-        m_band_format_codes = kRgbFormat;
+        m_picture.band_format_codes = kRgbFormat;
         greys.rgb_picture = prints_in_greys(m_definition.get());
         break;
     case HT_COLOR_SYSTEM_BITONAL:
-        m_band_format_codes = kBitonalFormat;
+        m_picture.band_format_codes = kBitonalFormat;
         break;
     case HT_COLOR_SYSTEM_INDEXED_8:
-        m_band_format_codes = kIndexedFormat;
+        m_picture.band_format_codes = kIndexedFormat;
         greys.indexed_picture = prints_in_greys(m_definition.get());
         build_rgb_table(greys.indexed_picture);
         break;
@@ -85,7 +85,7 @@ void RASTER_Driver::begin_picture(HT_Document_Info* info)
     create_band_image();
     check_band_renderer();
 
-    m_write_failed = false;
+    m_picture.write_failed = false;
     if (m_plotter_io)
         m_plotter_io->set_document_info(info);
 
@@ -94,9 +94,11 @@ void RASTER_Driver::begin_picture(HT_Document_Info* info)
     query_color_output();
     query_copies();
 
-    const bool color = m_color_output != 0;
-    m_paper_kind_matte = color ? m_paper_kind_mk_color : m_paper_kind_mk_mono;
-    m_paper_kind_photo = color ? m_paper_kind_pk_color : m_paper_kind_pk_mono;
+    const bool color = m_picture.color_output != 0;
+    m_picture.paper_kind_matte =
+        color ? m_custom_items.paper_kind_mk_color : m_custom_items.paper_kind_mk_mono;
+    m_picture.paper_kind_photo =
+        color ? m_custom_items.paper_kind_pk_color : m_custom_items.paper_kind_pk_mono;
 
     find_index_substitutions();
 }
@@ -154,10 +156,10 @@ void RASTER_Driver::create_band_image()
     // One column and one row more than the band-image size, so that every column from 0 to the
     // width and every row from 0 to the height lies inside. The configuration keeps both sizes
     // below the 32-bit limit.
-    const int32_t width = m_band_width + 1;
-    const int32_t height = m_band_height + 1;
+    const int32_t width = m_configuration.band_width + 1;
+    const int32_t height = m_configuration.band_height + 1;
     try {
-        if (m_color_system == HT_COLOR_SYSTEM_INDEXED_8) {
+        if (m_configuration.color_system == HT_COLOR_SYSTEM_INDEXED_8) {
             // Indexed: over a palette model of the palette's own colours (no greys and no
             // substitutions: the RGB table carries those to the output).
             m_band_image.release();
@@ -169,7 +171,8 @@ void RASTER_Driver::create_band_image()
             }
             m_band_image.create(width, height, std::make_unique<Img::RgbPaletteModel>(colors));
         } else {
-            m_band_image.create(width, height, m_band_format_codes[0], m_band_format_codes[2]);
+            m_band_image.create(width, height, m_picture.band_format_codes[0],
+                                m_picture.band_format_codes[2]);
         }
     } catch (const std::bad_alloc&) {
         // The image's description could not be allocated: no image (checked below).
@@ -198,43 +201,45 @@ void RASTER_Driver::check_band_renderer()
 
 void RASTER_Driver::find_index_substitutions()
 {
-    m_compare_index = {-1, -1, -1};
-    if (m_color_system != HT_COLOR_SYSTEM_INDEXED_8 || m_change_color == 0)
+    m_picture.compare_index = {-1, -1, -1};
+    if (m_configuration.color_system != HT_COLOR_SYSTEM_INDEXED_8 ||
+        m_custom_items.change_color == 0)
         return;
     Raster_RGB_Table& table = raster_rgb_table();
-    if (m_draw_to_black != 0) {
-        m_black_index = 1;
+    if (m_custom_items.draw_to_black != 0) {
+        m_picture.black_index = 1;
         for (int k = 0; k < kPaletteSize; ++k) {
             const Raster_RGB& entry = table[static_cast<std::size_t>(k)];
             if (entry.red == 0 && entry.green == 0 && entry.blue == 0) {
-                m_black_index = k;
+                m_picture.black_index = k;
                 break;
             }
         }
         return;
     }
-    m_swap_index = {-1, -1, -1};
+    m_picture.swap_index = {-1, -1, -1};
     // In the order 1, 2, 3: a later substitution sees the entries an earlier one wrote.
     for (std::size_t n = 0; n < 3; ++n) {
-        if (m_convert_color[n] == 0)
+        if (m_custom_items.convert_color[n] == 0)
             continue;
         int compare = -1;
         for (int k = 0; k < kPaletteSize && compare < 0; ++k)
-            if (equals(m_palette.entry(k), m_compare_color[n]))
+            if (equals(m_palette.entry(k), m_custom_items.compare_color[n]))
                 compare = k;
-        m_compare_index[n] = compare;
+        m_picture.compare_index[n] = compare;
         if (compare < 0)
             continue;
         int swap = -1;
         for (int k = 0; k < kPaletteSize && swap < 0; ++k)
-            if (equals(table[static_cast<std::size_t>(k)], m_swap_color[n]))
+            if (equals(table[static_cast<std::size_t>(k)], m_custom_items.swap_color[n]))
                 swap = k;
         if (swap < 0) {
             // The swap colour is printed through the compare colour's own entry.
             table[static_cast<std::size_t>(compare)] =
-                Raster_RGB{m_swap_color[n].red, m_swap_color[n].green, m_swap_color[n].blue};
+                Raster_RGB{m_custom_items.swap_color[n].red, m_custom_items.swap_color[n].green,
+                           m_custom_items.swap_color[n].blue};
             swap = compare;
         }
-        m_swap_index[n] = swap;
+        m_picture.swap_index[n] = swap;
     }
 }

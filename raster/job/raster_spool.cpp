@@ -81,7 +81,7 @@ int32_t raster_plotter_write_band_data(uint64_t, const void* data, uint32_t leng
 
 int32_t RASTER_Driver::write_plot_data(const void* data, uint32_t length)
 {
-    if (m_write_failed)
+    if (m_picture.write_failed)
         return 0;
     const long written = m_plotter_io ? m_plotter_io->write(data, static_cast<long>(length)) : 0;
     if (written == static_cast<long>(length))
@@ -92,11 +92,11 @@ int32_t RASTER_Driver::write_plot_data(const void* data, uint32_t length)
 
 bool RASTER_Driver::report_short_output()
 {
-    if (m_write_failed)
+    if (m_picture.write_failed)
         return false;
     if (m_cancel_query_output)
         m_cancel_query_output->status(HT_Plotter_IO::STATUS_SHORT_WRITE);
-    m_write_failed = true;
+    m_picture.write_failed = true;
     return true;
 }
 

@@ -58,7 +58,7 @@ inline bool contains(const std::string& text, const std::string& part)
 // The media source name of the first row of the device's paper source map of this kind.
 inline std::u16string source_of_kind(const RASTER_Driver& device, int32_t kind)
 {
-    for (const Paper_Source_Entry& entry : paper_source_map(device.device_id()))
+    for (const Paper_Source_Entry& entry : paper_source_map(device.custom_items().device_id))
         if (entry.kind == kind)
             return entry.name;
     return u"";
@@ -104,14 +104,14 @@ inline void fill_band_image(RASTER_Driver& device, uint32_t seed)
 inline rbm_stream::Image expected_image(const RASTER_Driver& device, int32_t rows)
 {
     rbm_stream::Image result;
-    result.width = device.output_row_width();
+    result.width = device.device_configuration().output_row_width;
     result.height = rows;
     const bool greys = raster_greys_flags().rgb_picture;
     for (int32_t y = 0; y < rows; ++y) {
         for (int32_t x = 0; x < result.width; ++x) {
             const uint32_t value = pixel(device, x, y);
             uint8_t red = 0, green = 0, blue = 0;
-            switch (device.color_system()) {
+            switch (device.device_configuration().color_system) {
             case HT_COLOR_SYSTEM_RGB_32:
                 red = static_cast<uint8_t>(value);
                 green = static_cast<uint8_t>(value >> 8);

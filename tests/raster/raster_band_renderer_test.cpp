@@ -269,7 +269,7 @@ TEST_F(BandRendererModuleTest, DeviceRecordsMakeAJobTheRendererAccepts)
         device->fill_job_header(records.job_header);
         write_borderless_record(records.borderless);
         link_job_block(records.job_block, &records.print_mode_block, &records.job_header,
-                       device->paper_source_kind() == PAPER_SOURCE_BORDERLESS_ROLL
+                       device->picture_state().paper_source_kind == PAPER_SOURCE_BORDERLESS_ROLL
                            ? &records.borderless
                            : nullptr);
         device->fill_module_block(records.module_block, &collect);
@@ -283,7 +283,7 @@ TEST_F(BandRendererModuleTest, DeviceRecordsMakeAJobTheRendererAccepts)
         void* job = nullptr;
         ASSERT_EQ(entry.init_job(&job, records.job_block.data(), records.module_block.data()), 0);
         ASSERT_EQ(entry.init_page(job, records.page_block.data()), 0);
-        const int32_t width = device->output_row_width();
+        const int32_t width = device->device_configuration().output_row_width;
         std::vector<uint8_t> rows(static_cast<std::size_t>(width) * 8, 0);
         Band_Records band;
         write_band_records(band, width, 0, 2, rows.data());

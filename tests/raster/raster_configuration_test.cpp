@@ -75,22 +75,23 @@ TEST_F(RasterConfigurationTest, GeometryByCase)
         setup.custom_items = resolution_items();
         Device_Ptr device = configured_device(setup, m_errors);
         ASSERT_TRUE(device);
-        EXPECT_EQ(device->media_unit(), static_cast<uint8_t>(c.unit));
-        EXPECT_EQ(device->resolution(), c.resolution);
+        EXPECT_EQ(device->device_configuration().media_unit, static_cast<uint8_t>(c.unit));
+        EXPECT_EQ(device->device_configuration().resolution, c.resolution);
         if (c.band_width >= 0) {
-            EXPECT_EQ(device->band_width(), c.band_width);
-            EXPECT_EQ(device->output_row_width(), c.band_width - 9);
+            EXPECT_EQ(device->device_configuration().band_width, c.band_width);
+            EXPECT_EQ(device->device_configuration().output_row_width, c.band_width - 9);
         }
         if (c.band_height >= 0) {
-            EXPECT_EQ(device->band_height(), c.band_height);
+            EXPECT_EQ(device->device_configuration().band_height, c.band_height);
         }
-        EXPECT_EQ(device->x_offset(), 0);
-        EXPECT_EQ(device->y_offset(), 0);
+        EXPECT_EQ(device->device_configuration().x_offset, 0);
+        EXPECT_EQ(device->device_configuration().y_offset, 0);
         EXPECT_EQ(device->current_options().pattern_scale(),
                   static_cast<float>(c.resolution) * 0.5f);
-        EXPECT_EQ(device->settings(),
-                  c.settings_360 ? device->settings_360() : device->settings_720());
-        EXPECT_EQ(device->settings().paper_thickness, c.settings_360 ? 5 : 9);
+        EXPECT_EQ(device->device_configuration().settings,
+                  c.settings_360 ? device->custom_items().settings_360
+                                 : device->custom_items().settings_720);
+        EXPECT_EQ(device->device_configuration().settings.paper_thickness, c.settings_360 ? 5 : 9);
     }
 }
 
@@ -101,13 +102,13 @@ TEST_F(RasterConfigurationTest, WorkedExampleFromTheModelFile)
     Device_Ptr device = new_device(m_errors);
     device->set_plotter_definition(host.get());
     EXPECT_EQ(device->establish_configuration(), 0);
-    EXPECT_EQ(device->resolution(), 360);
-    EXPECT_FLOAT_EQ(device->printable_left(), 42.519688f);
-    EXPECT_FLOAT_EQ(device->printable_right(), 2933.8584f);
-    EXPECT_FLOAT_EQ(device->printable_bottom(), 4166.9292f);
-    EXPECT_EQ(device->band_width(), 2900);
-    EXPECT_EQ(device->band_height(), 4124);
-    EXPECT_EQ(device->output_row_width(), 2891);
+    EXPECT_EQ(device->device_configuration().resolution, 360);
+    EXPECT_FLOAT_EQ(device->device_configuration().printable_left, 42.519688f);
+    EXPECT_FLOAT_EQ(device->device_configuration().printable_right, 2933.8584f);
+    EXPECT_FLOAT_EQ(device->device_configuration().printable_bottom, 4166.9292f);
+    EXPECT_EQ(device->device_configuration().band_width, 2900);
+    EXPECT_EQ(device->device_configuration().band_height, 4124);
+    EXPECT_EQ(device->device_configuration().output_row_width, 2891);
     EXPECT_TRUE(device->actions().dci_dot.action == &raster_plotter_draw_dci_dot);
 }
 
@@ -116,8 +117,8 @@ TEST_F(RasterConfigurationTest, RendererWindowByBuild)
     Device_Ptr device = configured_device(Plot_Setup{}, m_errors);
     const HT_Renderer_Options::Extent& window = device->current_options().window_size();
     if (kBuild.sets_renderer_window) {
-        EXPECT_EQ(window.width, device->band_width());
-        EXPECT_EQ(window.height, device->band_height());
+        EXPECT_EQ(window.width, device->device_configuration().band_width);
+        EXPECT_EQ(window.height, device->device_configuration().band_height);
     } else {
         EXPECT_EQ(window.width, 0);
         EXPECT_EQ(window.height, 0);
@@ -236,8 +237,8 @@ TEST_F(RasterConfigurationTest, FailuresRaiseAndLeaveTheGeometry)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Device_Ptr device = configured_device(Plot_Setup{}, m_errors);
-        const int32_t width = device->band_width();
-        const int32_t height = device->band_height();
+        const int32_t width = device->device_configuration().band_width;
+        const int32_t height = device->device_configuration().band_height;
         HT_RASTER_Plotter_Definition& own = *device->own_definition();
         HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = own.get_plotter_capabilities();
         HT_Smart_Pointer<HT_Plotter_Configuration> configuration = own.get_plotter_configuration();
@@ -302,10 +303,10 @@ TEST_F(RasterConfigurationTest, FailuresRaiseAndLeaveTheGeometry)
         }
         vorta_test::expect_host_error([&] { device->establish_configuration(); }, c.message,
                                       location, c.detail, kRasterRevision);
-        EXPECT_EQ(device->media_unit(), c.media_unit_after);
-        EXPECT_EQ(device->band_width(), width);
-        EXPECT_EQ(device->band_height(), height);
-        EXPECT_EQ(device->resolution(), 360);
+        EXPECT_EQ(device->device_configuration().media_unit, c.media_unit_after);
+        EXPECT_EQ(device->device_configuration().band_width, width);
+        EXPECT_EQ(device->device_configuration().band_height, height);
+        EXPECT_EQ(device->device_configuration().resolution, 360);
     }
 }
 

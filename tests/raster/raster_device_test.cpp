@@ -48,7 +48,7 @@ TEST_F(RasterDeviceTest, FreshDeviceHasItsRendererOptionsAndActions)
 
     EXPECT_EQ(device->answer_host_query(7), 0);
     EXPECT_EQ(device->page_counter(), 1);
-    EXPECT_EQ(device->band_format_codes(), (std::array<int32_t, 3>{3, 3, 3}));
+    EXPECT_EQ(device->picture_state().band_format_codes, (std::array<int32_t, 3>{3, 3, 3}));
     EXPECT_EQ(device->band_image().image(), nullptr);
     EXPECT_EQ(device->band_image().width(), 0);
     EXPECT_EQ(device->own_definition(), nullptr);
@@ -215,11 +215,11 @@ TEST_F(RasterDeviceTest, MediaDescriptionLookup)
 TEST_F(RasterDeviceTest, TrivialOperationsChangeNothing)
 {
     Device_Ptr device = configured_device(Plot_Setup{}, m_errors);
-    const int32_t width = device->band_width();
+    const int32_t width = device->device_configuration().band_width;
     device->update();
     device->update_all(HT_Int_Rectangle{0, 1, 0, 1});
     device->ignore_host_notice();
-    EXPECT_EQ(device->band_width(), width);
+    EXPECT_EQ(device->device_configuration().band_width, width);
     EXPECT_EQ(device->establish_all(), 0);
 }
 

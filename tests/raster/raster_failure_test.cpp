@@ -41,9 +41,10 @@ public:
         } catch (HT_Exception* error) {
             delete error;
         }
-        EXPECT_EQ(device->color_system(), 3);
+        EXPECT_EQ(device->device_configuration().color_system, 3);
         device->establish_configuration();
-        device->band_image().create(device->band_width() + 1, device->band_height() + 1,
+        device->band_image().create(device->device_configuration().band_width + 1,
+                                    device->device_configuration().band_height + 1,
                                     Raster_Buffer::KIND_RGBA32, 3);
         return device;
     }
@@ -187,7 +188,8 @@ TEST_F(RasterFailureTest, DroppedDotsNeverReachTheColourSystemTest)
     HT_Rendition rendition;
     // Outside the band image, or outside the clip region: no error.
     device->draw_dci_dot(rendition, HT_DCI_Point{-1, 0, 0});
-    device->draw_dci_dot(rendition, HT_DCI_Point{0, device->band_height() + 1, 0});
+    device->draw_dci_dot(rendition,
+                         HT_DCI_Point{0, device->device_configuration().band_height + 1, 0});
     HT_Smart_Pointer<HT_Contour_Set_Data> clip(new HT_Contour_Set_Data);
     const HT_Point square[4] = {{10, 0, 0}, {12, 0, 0}, {12, 2, 0}, {10, 2, 0}};
     clip->add_contour(square, 4);

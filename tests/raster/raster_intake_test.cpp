@@ -174,14 +174,14 @@ TEST_F(RasterIntakeTest, ColourItemsByCase)
     for (const Colour_Case& c : kColourCases) {
         SCOPED_TRACE(c.name);
         Device_Ptr device = take(c.items);
-        EXPECT_EQ(device->back_color(), c.back_color);
-        EXPECT_EQ(device->change_color(), c.change_color);
-        EXPECT_EQ(device->draw_to_black(), c.draw_to_black);
-        EXPECT_EQ(device->convert_color(), c.convert);
+        EXPECT_EQ(device->custom_items().back_color, c.back_color);
+        EXPECT_EQ(device->custom_items().change_color, c.change_color);
+        EXPECT_EQ(device->custom_items().draw_to_black, c.draw_to_black);
+        EXPECT_EQ(device->custom_items().convert_color, c.convert);
         for (size_t n = 0; n < 3; ++n) {
             SCOPED_TRACE(n + 1);
-            EXPECT_EQ(device->compare_color()[n], c.compare[n]);
-            EXPECT_EQ(device->swap_color()[n], c.swap[n]);
+            EXPECT_EQ(device->custom_items().compare_color[n], c.compare[n]);
+            EXPECT_EQ(device->custom_items().swap_color[n], c.swap[n]);
         }
     }
 }
@@ -243,16 +243,16 @@ TEST_F(RasterIntakeTest, LongItemsAreReadAndKeptWhenLaterAbsent)
                                        .suction = 3,
                                        .platen_gap = 2};
     auto expect_read = [&] {
-        EXPECT_EQ(device->device_id(), 3);
-        EXPECT_EQ(device->paper_kind_mk_color(), 11);
-        EXPECT_EQ(device->paper_kind_mk_mono(), 7);
-        EXPECT_EQ(device->paper_kind_pk_color(), 1);
-        EXPECT_EQ(device->paper_kind_pk_mono(), 2);
-        EXPECT_EQ(device->color_correct_mode(), 1);
-        EXPECT_EQ(device->cartridge_option(), 1);
-        EXPECT_EQ(device->color4_mode(), 1);
-        EXPECT_EQ(device->settings_360(), at_360);
-        EXPECT_EQ(device->settings_720(), at_720);
+        EXPECT_EQ(device->custom_items().device_id, 3);
+        EXPECT_EQ(device->custom_items().paper_kind_mk_color, 11);
+        EXPECT_EQ(device->custom_items().paper_kind_mk_mono, 7);
+        EXPECT_EQ(device->custom_items().paper_kind_pk_color, 1);
+        EXPECT_EQ(device->custom_items().paper_kind_pk_mono, 2);
+        EXPECT_EQ(device->custom_items().color_correct_mode, 1);
+        EXPECT_EQ(device->custom_items().cartridge_option, 1);
+        EXPECT_EQ(device->custom_items().color4_mode, 1);
+        EXPECT_EQ(device->custom_items().settings_360, at_360);
+        EXPECT_EQ(device->custom_items().settings_720, at_720);
     };
     expect_read();
 
@@ -265,14 +265,14 @@ TEST_F(RasterIntakeTest, LongItemsAreReadAndKeptWhenLaterAbsent)
 TEST_F(RasterIntakeTest, StartValuesIndexInsideTheTables)
 {
     Device_Ptr device = take({});
-    EXPECT_EQ(device->device_id(), 0);
-    EXPECT_EQ(device->paper_kind_mk_color(), 0);
-    EXPECT_EQ(device->paper_kind_pk_mono(), 0);
+    EXPECT_EQ(device->custom_items().device_id, 0);
+    EXPECT_EQ(device->custom_items().paper_kind_mk_color, 0);
+    EXPECT_EQ(device->custom_items().paper_kind_pk_mono, 0);
     const Raster_Print_Settings start{};
     EXPECT_EQ(start.paper_thickness, 1);
     EXPECT_EQ(start.gamma, 0);
-    EXPECT_EQ(device->settings_360(), start);
-    EXPECT_EQ(device->settings_720(), start);
+    EXPECT_EQ(device->custom_items().settings_360, start);
+    EXPECT_EQ(device->custom_items().settings_720, start);
 }
 
 TEST_F(RasterIntakeTest, OwnDefinitionHoldsCopies)
@@ -304,7 +304,7 @@ TEST_F(RasterIntakeTest, OwnDefinitionHoldsCopies)
 
     // A second intake replaces the own definition.
     device->set_plotter_definition(host.get());
-    EXPECT_EQ(device->device_id(), 4);
+    EXPECT_EQ(device->custom_items().device_id, 4);
 }
 
 TEST_F(RasterIntakeTest, PrintModuleFolderIsTheExecutableFolderWithDrv)

@@ -526,7 +526,7 @@ TEST_F(RasterJobTest, GoldenRecordsThroughTheDevice)
         EXPECT_TRUE(matches_fields(records.job_block, expected_job_block(g)));
         EXPECT_EQ(text_at(records.job_block, job_block::kRendererPath),
                   folder_text() + "X_RBM7C4.DLL");
-        EXPECT_EQ(device->print_mode_row(), g.row_index);
+        EXPECT_EQ(device->picture_state().print_mode_row, g.row_index);
         EXPECT_TRUE(matches_fields(records.print_mode_block,
                                    job_record_fields::print_mode_block_fields(g.print_mode_block)));
         EXPECT_TRUE(
@@ -719,8 +719,8 @@ TEST_F(RasterJobTest, CopiesAndColourOutput)
         set_color_count(*device, c.colors);
         own_media(*device).set_copies(c.copies);
         device->begin_picture(nullptr);
-        EXPECT_EQ(device->color_output(), c.color_output);
-        EXPECT_EQ(device->copy_count(), c.copies);
+        EXPECT_EQ(device->picture_state().color_output, c.color_output);
+        EXPECT_EQ(device->picture_state().copy_count, c.copies);
     }
 }
 

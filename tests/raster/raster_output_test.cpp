@@ -100,15 +100,16 @@ TEST_F(RasterOutputTest, RowsGoOutInPairs)
                      << "height " << c.height << (c.borderless ? " borderless" : ""));
         Device_Ptr device = started(setup_of(7, c.height), 1, c.borderless);
         ASSERT_TRUE(device);
-        ASSERT_EQ(device->band_height(), c.height);
-        ASSERT_EQ(device->paper_source_kind() == PAPER_SOURCE_BORDERLESS_ROLL, c.borderless);
+        ASSERT_EQ(device->device_configuration().band_height, c.height);
+        ASSERT_EQ(device->picture_state().paper_source_kind == PAPER_SOURCE_BORDERLESS_ROLL,
+                  c.borderless);
         // Two pictures: the second has the size of the first.
         for (int picture = 0; picture < 2; ++picture) {
             SCOPED_TRACE(testing::Message() << "picture " << picture);
             if (picture > 0)
                 start_picture(*device, 1, own_media(*device).get_media_source_name().text());
             device->end_picture();
-            EXPECT_EQ(device->band_height(), c.height);
+            EXPECT_EQ(device->device_configuration().band_height, c.height);
             const rbm_stream::Stream stream = decoded_port_file();
             EXPECT_TRUE(stream.errors.empty()) << rbm_stream::summary(stream);
             ASSERT_EQ(stream.copies.size(), 1u);
@@ -117,7 +118,7 @@ TEST_F(RasterOutputTest, RowsGoOutInPairs)
             EXPECT_EQ(copy.job->borderless, c.borderless);
             EXPECT_EQ(band_spans(copy), c.bands);
             for (const rbm_stream::Band& band : copy.bands)
-                EXPECT_EQ(band.width, device->output_row_width());
+                EXPECT_EQ(band.width, device->device_configuration().output_row_width);
             EXPECT_EQ(copy.job_end->violations, 0u) << rbm_stream::summary(stream);
             expect_closed(*device);
         }
@@ -152,7 +153,8 @@ TEST_F(RasterOutputTest, StreamIsTheBandImage)
             ASSERT_EQ(raster_greys_flags().rgb_picture,
                       c.greys && c.color_system == HT_COLOR_SYSTEM_RGB_32);
             fill_band_image(*device, seed++);
-            const rbm_stream::Image expected = expected_image(*device, device->band_height());
+            const rbm_stream::Image expected =
+                expected_image(*device, device->device_configuration().band_height);
 
             device->end_picture();
             const rbm_stream::Stream stream = decoded_port_file();
@@ -206,7 +208,7 @@ TEST_F(RasterOutputTest, CopiesAreReplayedFromTheSpool)
             // The spool holds the job's bytes, and stays on disk.
             EXPECT_EQ(read_file(spool_file()), copy_bytes(bytes, stream.copies[0]));
         }
-        EXPECT_EQ(device->copy_count(), copies);
+        EXPECT_EQ(device->picture_state().copy_count, copies);
         EXPECT_EQ(shoebox_output_object()->short_write_reports(), 0);
         expect_closed(*device);
         std::filesystem::remove(report_file());
@@ -221,7 +223,7 @@ TEST_F(RasterOutputTest, NamedOutputFileMakesOneCopy)
     start_picture(*device, 3);
     device->end_picture();
 
-    EXPECT_EQ(device->copy_count(), 1);
+    EXPECT_EQ(device->picture_state().copy_count, 1);
     EXPECT_FALSE(std::filesystem::exists(spool_file()));
     EXPECT_FALSE(std::filesystem::exists(port_file()));
     const rbm_stream::Stream stream = rbm_stream::parse(read_file(named));
@@ -286,7 +288,7 @@ TEST_F(RasterOutputTest, CancelDuringTheRowsEndsTheJob)
         shoebox_output_object()->cancel_after_queries(c.queries_answered);
         device->end_picture();
 
-        EXPECT_EQ(device->copy_count(), 1);
+        EXPECT_EQ(device->picture_state().copy_count, 1);
         const rbm_stream::Stream stream = decoded_port_file();
         ASSERT_EQ(stream.copies.size(), 1u) << rbm_stream::summary(stream);
         const rbm_stream::Copy& copy = stream.copies[0];
@@ -399,7 +401,7 @@ TEST_F(RasterOutputTest, ShortStreamIsReportedOnce)
         device->end_picture();
 
         EXPECT_EQ(shoebox_output_object()->short_write_reports(), 1);
-        EXPECT_TRUE(device->write_failed());
+        EXPECT_TRUE(device->picture_state().write_failed);
         EXPECT_EQ(std::filesystem::file_size(port_file()), 100u);
         // The job itself ended normally.
         const std::vector<std::string> report = report_lines(report_file());
@@ -419,7 +421,7 @@ TEST_F(RasterOutputTest, StreamErrorIsRaisedAfterTheRendererReturns)
     // the call it was in as returned, and nothing of the job stays open.
     vorta_test::expect_host_error([&] { device->end_picture(); }, 0, u"HT_Plotter_IO::write",
                                   u"port lost", u"");
-    EXPECT_TRUE(device->write_failed());
+    EXPECT_TRUE(device->picture_state().write_failed);
     EXPECT_FALSE(raster_pending_write_error());
     const std::vector<std::string> report = report_lines(report_file());
     ASSERT_FALSE(report.empty());

@@ -45,7 +45,7 @@ TEST_F(RasterPaletteTest, IndexedLayoutAndRgbTable)
 {
     Device_Ptr device = new_device(m_errors);
     take(*device, HT_COLOR_SYSTEM_INDEXED_8, 0x0000FF);
-    EXPECT_EQ(device->color_system(), HT_COLOR_SYSTEM_INDEXED_8);
+    EXPECT_EQ(device->device_configuration().color_system, HT_COLOR_SYSTEM_INDEXED_8);
     EXPECT_EQ(device->current_options().color_system(), HT_COLOR_SYSTEM_INDEXED_8);
 
     const HT_Palette& palette = device->palette();
@@ -100,7 +100,7 @@ TEST_F(RasterPaletteTest, RgbLeavesPaletteAndTable)
     const HT_RGBA* handed = &device->get_renderer_options().palette().entry(0);
 
     take(*device, HT_COLOR_SYSTEM_RGB_32, 0xFFFFFF);
-    EXPECT_EQ(device->color_system(), HT_COLOR_SYSTEM_RGB_32);
+    EXPECT_EQ(device->device_configuration().color_system, HT_COLOR_SYSTEM_RGB_32);
     EXPECT_EQ(device->current_options().color_system(), HT_COLOR_SYSTEM_RGB_32);
     expect_color(device->palette().entry(0), 255, 0, 0);
     EXPECT_EQ(raster_rgb_table()[0].red, 255);
@@ -113,7 +113,7 @@ TEST_F(RasterPaletteTest, BitonalWritesBackColourAndGreysOnly)
     Device_Ptr device = new_device(m_errors);
     raster_rgb_table()[0] = Raster_RGB{9, 8, 7};
     take(*device, HT_COLOR_SYSTEM_BITONAL, 0xFFFFFF);
-    EXPECT_EQ(device->color_system(), HT_COLOR_SYSTEM_BITONAL);
+    EXPECT_EQ(device->device_configuration().color_system, HT_COLOR_SYSTEM_BITONAL);
     const HT_Palette& palette = device->palette();
     expect_color(palette.entry(0), 255, 255, 255);
     for (int i = 1; i <= 216; ++i)
@@ -130,7 +130,7 @@ TEST_F(RasterPaletteTest, InvalidColourSystemRaisesAndIsKept)
     vorta_test::expect_host_error(
         [&] { take(*device, 3, 0x00FF00); }, 102, u"raster_plotter_draw_dci_dot",
         load_resource_text(TEXT_INVALID_COLOR_SYSTEM).text(), kRasterRevision, true);
-    EXPECT_EQ(device->color_system(), 3);
+    EXPECT_EQ(device->device_configuration().color_system, 3);
     EXPECT_EQ(device->current_options().color_system(), 3);
     // Nothing else changed: the palette still holds the earlier back colour.
     expect_color(device->palette().entry(0), 255, 0, 0);
@@ -144,7 +144,7 @@ TEST_F(RasterPaletteTest, MissingEntryRaisesInsteadOfReadingNothing)
     vorta_test::expect_host_error([&] { device->spd_initialize_palette(); }, 101,
                                   u"RASTER_Driver::spd_initialize_palette", u"raster",
                                   kRasterRevision);
-    EXPECT_EQ(device->color_system(), HT_COLOR_SYSTEM_INDEXED_8);
+    EXPECT_EQ(device->device_configuration().color_system, HT_COLOR_SYSTEM_INDEXED_8);
 }
 
 } // namespace

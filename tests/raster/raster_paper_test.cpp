@@ -109,9 +109,9 @@ TEST_F(RasterPaperTest, SourceAndMediaByDeviceAndKind)
         select_media(*device, c.source, c.size);
         device->query_paper_source();
         device->query_media_index();
-        EXPECT_EQ(device->paper_source_kind(), c.kind);
-        EXPECT_EQ(device->paper_source_code(), c.code);
-        EXPECT_EQ(device->media_index(), c.index.value_or(kNoMediaIndex));
+        EXPECT_EQ(device->picture_state().paper_source_kind, c.kind);
+        EXPECT_EQ(device->picture_state().paper_source_code, c.code);
+        EXPECT_EQ(device->picture_state().media_index, c.index.value_or(kNoMediaIndex));
     }
 }
 
@@ -121,21 +121,21 @@ TEST_F(RasterPaperTest, UnmatchedSizeKeepsTheIndexOfThePictureBefore)
     ASSERT_TRUE(device);
     select_media(*device, u"P0", media_name(u"A3", forms().roll_landscape));
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->media_index(), 3);
+    EXPECT_EQ(device->picture_state().media_index, 3);
 
     select_media(*device, u"P0", u"Letter");
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->media_index(), 3);
+    EXPECT_EQ(device->picture_state().media_index, 3);
 
     // The kind changes and nothing matches: the index stays, though no row of the new list is
     // there; the page geometry then takes the list's "UserDefined" row.
     select_media(*device, u"P3", u"Letter");
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->paper_source_kind(), PAPER_SOURCE_MANUAL_FEED);
-    EXPECT_EQ(device->media_index(), 3);
+    EXPECT_EQ(device->picture_state().paper_source_kind, PAPER_SOURCE_MANUAL_FEED);
+    EXPECT_EQ(device->picture_state().media_index, 3);
     select_media(*device, u"P0", media_name(u"A1", forms().roll_portrait));
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->media_index(), 6);
+    EXPECT_EQ(device->picture_state().media_index, 6);
 }
 
 // The geometry fields of a job block: paper and printable sizes, the margins, the feed flags, the

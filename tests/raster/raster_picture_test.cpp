@@ -15,6 +15,7 @@
 
 #include "picture_test_support.h"
 #include "raster_band_renderer.h"
+#include "raster_driver_test_access.h"
 
 using namespace picture_test;
 
@@ -70,7 +71,7 @@ TEST_F(RasterPictureTest, StartsThePicture)
     EXPECT_EQ(RASTER_Driver::current_device(), nullptr);
     EXPECT_EQ(vorta_test::utf8(device->plotter_io()->document_name().text()),
               "C:\\Drawings\\Floor 2.dwg");
-    EXPECT_FALSE(device->write_failed());
+    EXPECT_FALSE(device->picture_state().write_failed);
     EXPECT_TRUE(vorta_win::message_boxes().empty());
     // The band renderer was loaded to prove it is there, and freed again.
     const HT_String renderer = band_renderer_path(raster_print_module_folder());
@@ -99,7 +100,7 @@ TEST_F(RasterPictureTest, BandImageOfTheColourSystem)
         setup.area = area_for_dots(c.width, c.height, 360);
         Device_Ptr device = started_device(setup);
         ASSERT_TRUE(device);
-        EXPECT_EQ(device->band_format_codes(), c.codes);
+        EXPECT_EQ(device->picture_state().band_format_codes, c.codes);
         const Img::Image* image = device->band_image().image();
         ASSERT_NE(image, nullptr);
         ASSERT_NE(device->band_image().context(), nullptr);
@@ -177,9 +178,9 @@ TEST_F(RasterPictureTest, UnknownColourSystemRaisesAfterTheDocumentName)
     } catch (HT_Exception* error) {
         delete error; // the palette refuses the colour system; the device keeps it
     }
-    ASSERT_EQ(device->color_system(), 3);
+    ASSERT_EQ(device->device_configuration().color_system, 3);
     raster_greys_flags() = Raster_Greys_Flags{true, true};
-    device->set_page_counter(7);
+    Raster_Driver_Test_Access::set_page_counter(*device, 7);
 
     HT_Document_Info info(u"Floor 2.pdf");
     vorta_test::expect_host_error(
@@ -220,7 +221,7 @@ TEST_F(RasterPictureTest, MissingBandRendererStopsThePicture)
         raster_set_print_module_folder(folder);
         select_media(*device, u"P1", media_name(u"A4", forms().save_roll));
         own_media(*device).set_copies(3);
-        device->set_page_counter(1);
+        Raster_Driver_Test_Access::set_page_counter(*device, 1);
 
         HT_Document_Info info(u"plan");
         vorta_test::expect_host_error([&] { device->begin_picture(&info); }, 102,
@@ -240,10 +241,10 @@ TEST_F(RasterPictureTest, MissingBandRendererStopsThePicture)
         EXPECT_NE(device->band_image().context(), nullptr);
         // ...nothing after the check did.
         EXPECT_TRUE(device->plotter_io()->document_name().empty());
-        EXPECT_EQ(device->paper_source_kind(), PAPER_SOURCE_ROLL);
-        EXPECT_EQ(device->paper_source_code(), 0);
-        EXPECT_EQ(device->media_index(), kNoMediaIndex);
-        EXPECT_EQ(device->copy_count(), 1);
+        EXPECT_EQ(device->picture_state().paper_source_kind, PAPER_SOURCE_ROLL);
+        EXPECT_EQ(device->picture_state().paper_source_code, 0);
+        EXPECT_EQ(device->picture_state().media_index, kNoMediaIndex);
+        EXPECT_EQ(device->picture_state().copy_count, 1);
     }
 }
 
@@ -256,7 +257,7 @@ TEST_F(RasterPictureTest, PageCounterSkipsZero)
         int32_t before, after;
     } cases[] = {{1, 2}, {-1, 1}, {-2, -1}, {INT32_MAX, INT32_MIN}};
     for (const auto& c : cases) {
-        device->set_page_counter(c.before);
+        Raster_Driver_Test_Access::set_page_counter(*device, c.before);
         device->begin_picture(nullptr);
         EXPECT_EQ(device->page_counter(), c.after) << c.before;
     }
@@ -424,8 +425,10 @@ TEST_F(RasterPictureTest, ColourSubstitutionsInOrder)
     for (int picture = 1; picture <= 2; ++picture) {
         SCOPED_TRACE(testing::Message() << "picture " << picture);
         device->begin_picture(nullptr);
-        EXPECT_EQ(device->compare_index(), (std::array<int32_t, 3>{kRed, kGreen, kBlue}));
-        EXPECT_EQ(device->swap_index(), (std::array<int32_t, 3>{kRed, kGreen, kYellow}));
+        EXPECT_EQ(device->picture_state().compare_index,
+                  (std::array<int32_t, 3>{kRed, kGreen, kBlue}));
+        EXPECT_EQ(device->picture_state().swap_index,
+                  (std::array<int32_t, 3>{kRed, kGreen, kYellow}));
         const Raster_RGB_Table& table = raster_rgb_table();
         expect_rgb(table[kRed], rgb(0x56, 0x34, 0x12));
         expect_rgb(table[kGreen], rgb(255, 0, 0));
@@ -454,8 +457,8 @@ TEST_F(RasterPictureTest, SubstitutionEdgeCases)
                           m_errors);
     ASSERT_TRUE(device);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->compare_index(), (std::array<int32_t, 3>{-1, -1, kGreen}));
-    EXPECT_EQ(device->swap_index(), (std::array<int32_t, 3>{-1, -1, kGreen}));
+    EXPECT_EQ(device->picture_state().compare_index, (std::array<int32_t, 3>{-1, -1, kGreen}));
+    EXPECT_EQ(device->picture_state().swap_index, (std::array<int32_t, 3>{-1, -1, kGreen}));
     for (int k = 0; k < 256; ++k) {
         if (k == kGreen)
             continue;
@@ -472,11 +475,11 @@ TEST_F(RasterPictureTest, SubstitutionEdgeCases)
     rgb_setup.color_system = HT_COLOR_SYSTEM_RGB_32;
     Device_Ptr rgb_device = configured_device(rgb_setup, m_errors);
     ASSERT_TRUE(rgb_device);
-    rgb_device->set_index_substitutions({4, 5, 6}, {7, 8, 9}, 3);
+    Raster_Driver_Test_Access::set_index_substitutions(*rgb_device, {4, 5, 6}, {7, 8, 9}, 3);
     rgb_device->begin_picture(nullptr);
-    EXPECT_EQ(rgb_device->compare_index(), (std::array<int32_t, 3>{-1, -1, -1}));
-    EXPECT_EQ(rgb_device->swap_index(), (std::array<int32_t, 3>{7, 8, 9}));
-    EXPECT_EQ(rgb_device->black_index(), 3);
+    EXPECT_EQ(rgb_device->picture_state().compare_index, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(rgb_device->picture_state().swap_index, (std::array<int32_t, 3>{7, 8, 9}));
+    EXPECT_EQ(rgb_device->picture_state().black_index, 3);
 }
 
 TEST_F(RasterPictureTest, SubstitutionsTakeTheFirstEntryOfAColour)
@@ -492,8 +495,8 @@ TEST_F(RasterPictureTest, SubstitutionsTakeTheFirstEntryOfAColour)
                           m_errors);
     ASSERT_TRUE(device);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->compare_index()[0], 0);
-    EXPECT_EQ(device->swap_index()[0], 1);
+    EXPECT_EQ(device->picture_state().compare_index[0], 0);
+    EXPECT_EQ(device->picture_state().swap_index[0], 1);
     expect_rgb(raster_rgb_table()[0], rgb(255, 255, 255));
 }
 
@@ -512,10 +515,10 @@ TEST_F(RasterPictureTest, DrawToBlackFindsTheFirstBlackEntry)
                                              boolean_item(u"RASTER_Draw2Black", true)}),
                               m_errors);
         ASSERT_TRUE(device);
-        device->set_index_substitutions({4, 5, 6}, {7, 8, 9}, 42);
+        Raster_Driver_Test_Access::set_index_substitutions(*device, {4, 5, 6}, {7, 8, 9}, 42);
         device->begin_picture(nullptr);
-        EXPECT_EQ(device->black_index(), c.black_index);
-        EXPECT_EQ(device->compare_index(), (std::array<int32_t, 3>{-1, -1, -1}));
+        EXPECT_EQ(device->picture_state().black_index, c.black_index);
+        EXPECT_EQ(device->picture_state().compare_index, (std::array<int32_t, 3>{-1, -1, -1}));
     }
 }
 
@@ -533,13 +536,13 @@ TEST_F(RasterPictureTest, ColourPictureAfterAGreysPictureHasItsOwnColours)
     // In greys no entry is yellow: the swap colour goes into blue's entry.
     set_greys_value(*device, -1);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->swap_index()[0], kBlue);
+    EXPECT_EQ(device->picture_state().swap_index[0], kBlue);
     expect_rgb(raster_rgb_table()[kBlue], rgb(255, 255, 0));
 
     set_greys_value(*device, 0);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->compare_index()[0], kBlue);
-    EXPECT_EQ(device->swap_index()[0], kYellow);
+    EXPECT_EQ(device->picture_state().compare_index[0], kBlue);
+    EXPECT_EQ(device->picture_state().swap_index[0], kYellow);
     expect_rgb(raster_rgb_table()[kBlue], rgb(0, 0, 255));
 }
 
@@ -553,12 +556,12 @@ TEST_F(RasterPictureTest, PaperKindsOfTheColourMode)
     ASSERT_TRUE(device);
     set_color_count(*device, 256);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->paper_kind_matte(), 3);
-    EXPECT_EQ(device->paper_kind_photo(), 7);
+    EXPECT_EQ(device->picture_state().paper_kind_matte, 3);
+    EXPECT_EQ(device->picture_state().paper_kind_photo, 7);
     set_color_count(*device, 16777216);
     device->begin_picture(nullptr);
-    EXPECT_EQ(device->paper_kind_matte(), 5);
-    EXPECT_EQ(device->paper_kind_photo(), 9);
+    EXPECT_EQ(device->picture_state().paper_kind_matte, 5);
+    EXPECT_EQ(device->picture_state().paper_kind_photo, 9);
 }
 
 } // namespace

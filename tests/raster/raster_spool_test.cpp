@@ -77,9 +77,9 @@ TEST_F(RasterSpoolTest, ShortWriteIsReportedOnceAndLatches)
     const std::vector<HWND> windows = vorta_win::top_level_windows();
 
     EXPECT_EQ(device->write_plot_data("abc", 3), 0);
-    EXPECT_FALSE(device->write_failed());
+    EXPECT_FALSE(device->picture_state().write_failed);
     EXPECT_EQ(device->write_plot_data("def", 3), 1);
-    EXPECT_TRUE(device->write_failed());
+    EXPECT_TRUE(device->picture_state().write_failed);
     EXPECT_EQ(host->short_write_reports(), 1);
     // Latched: nothing more is written, and nothing more is reported.
     device->plotter_io()->limit_writes(-1);
@@ -93,7 +93,7 @@ TEST_F(RasterSpoolTest, ShortWriteIsReportedOnceAndLatches)
 
     // The next picture starts without the latch.
     start_picture(*device);
-    EXPECT_FALSE(device->write_failed());
+    EXPECT_FALSE(device->picture_state().write_failed);
 }
 
 TEST_F(RasterSpoolTest, KeptExceptionIsRaisedOrDropped)

@@ -41,11 +41,12 @@ Device_Ptr configured_device(const Plot_Setup& setup,
 bool create_band_image(RASTER_Driver& device)
 {
     int32_t kind = Raster_Buffer::KIND_RGBA32;
-    if (device.color_system() == HT_COLOR_SYSTEM_BITONAL)
+    if (device.device_configuration().color_system == HT_COLOR_SYSTEM_BITONAL)
         kind = Raster_Buffer::KIND_BITONAL;
-    else if (device.color_system() == HT_COLOR_SYSTEM_INDEXED_8)
+    else if (device.device_configuration().color_system == HT_COLOR_SYSTEM_INDEXED_8)
         kind = Raster_Buffer::KIND_INDEX8;
-    return device.band_image().create(device.band_width() + 1, device.band_height() + 1, kind, 3);
+    return device.band_image().create(device.device_configuration().band_width + 1,
+                                      device.device_configuration().band_height + 1, kind, 3);
 }
 
 uint32_t pixel(const RASTER_Driver& device, int64_t column, int64_t row)

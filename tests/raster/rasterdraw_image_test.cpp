@@ -19,6 +19,7 @@
 #include <climits>
 #include <vector>
 
+#include "raster_driver_test_access.h"
 #include "raster_test_support.h"
 #include "rasterdraw.h"
 
@@ -133,9 +134,9 @@ TEST_F(RasterImageTest, RowImagesCoverTheirRectangleCutToTheBandImage)
         for (const Rectangle_Case& c : kRectangleCases) {
             SCOPED_TRACE(testing::Message() << c.name << " in colour system " << color_system);
             Device_Ptr device = plot(small_plot(color_system, kPrintableWidth, kPrintableHeight));
-            ASSERT_EQ(device->band_width(), 23);
-            ASSERT_EQ(device->band_height(), 10);
-            const int64_t height = device->band_height();
+            ASSERT_EQ(device->device_configuration().band_width, 23);
+            ASSERT_EQ(device->device_configuration().band_height, 10);
+            const int64_t height = device->device_configuration().band_height;
             const int64_t x1 = c.corner1.x, x2 = c.corner2.x;
             const int64_t r1 = height - c.corner1.y, r2 = height - c.corner2.y;
             const int64_t left = std::min(x1, x2);
@@ -177,7 +178,8 @@ TEST_F(RasterImageTest, RowImagesCoverTheirRectangleCutToTheBandImage)
 
             int64_t drawn = 0;
             for (int64_t row = 0; row <= height; ++row) {
-                for (int64_t column = 0; column <= device->band_width(); ++column) {
+                for (int64_t column = 0; column <= device->device_configuration().band_width;
+                     ++column) {
                     const int64_t i = row - top, j = column - left;
                     uint32_t expected = 0;
                     if (c.drawn && i >= 0 && i < rows && j >= 0 && j < width) {
@@ -204,7 +206,7 @@ TEST_F(RasterImageTest, IndexedExampleLandsWhereTheCornersSay)
 {
     // Corner 1 at (10, 100), corner 2 at (13, 98): 3 rows of 4 pixels.
     Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_INDEXED_8, 20, 101));
-    const int64_t height = device->band_height();
+    const int64_t height = device->device_configuration().band_height;
     const uint8_t rows[3][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
     device->draw_index8_image(HT_Rendition(), HT_DCI_Point{10, 100, 0}, HT_DCI_Point{13, 98, 0}, 4,
                               rows);
@@ -244,11 +246,12 @@ TEST_F(RasterImageTest, IndexedRowsTakeThePicturesSubstitutions)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_INDEXED_8, 7, 3, c.items));
-        device->set_index_substitutions({5, 9, -1}, {9, 2, 7}, 217);
+        Raster_Driver_Test_Access::set_index_substitutions(*device, {5, 9, -1}, {9, 2, 7}, 217);
         device->draw_index8_image(HT_Rendition(), HT_DCI_Point{1, 2, 0}, HT_DCI_Point{6, 2, 0}, 6,
                                   row);
         for (int64_t j = 0; j < 6; ++j)
-            EXPECT_EQ(pixel(*device, 1 + j, device->band_height() - 2), c.expected[j])
+            EXPECT_EQ(pixel(*device, 1 + j, device->device_configuration().band_height - 2),
+                      c.expected[j])
                 << "pixel " << j;
     }
 }
@@ -292,7 +295,7 @@ TEST_F(RasterImageTest, RgbPixelsAreReorderedExchangedAndSubstituted)
         Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_RGB_32, 5, 3, c.items));
         device->draw_rgb32_image(HT_Rendition(), HT_DCI_Point{2, 1, 0}, HT_DCI_Point{2, 1, 0}, 4,
                                  c.source);
-        EXPECT_EQ(pixel(*device, 2, device->band_height() - 1), c.expected);
+        EXPECT_EQ(pixel(*device, 2, device->device_configuration().band_height - 1), c.expected);
         EXPECT_EQ(marked_pixels(*device), 1);
     }
 }
@@ -318,7 +321,7 @@ TEST_F(RasterImageTest, RgbRowsFollowTheRowBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row_bytes);
         Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_RGB_32, 7, 3));
-        const int64_t height = device->band_height();
+        const int64_t height = device->device_configuration().band_height;
         device->draw_rgb32_image(HT_Rendition(), HT_DCI_Point{1, 3, 0}, HT_DCI_Point{3, 2, 0},
                                  c.row_bytes, source.data());
         for (size_t j = 0; j < c.row0.size(); ++j) {
@@ -352,10 +355,12 @@ TEST_F(RasterImageTest, BitonalRowsOfAnotherFormatGoToTheHost)
                 EXPECT_EQ(marked_pixels(*device), corner1.x < 0 ? 0 : 12);
             } else {
                 EXPECT_EQ(marked_pixels(*device), 0);
-                for (int64_t row = 0; row <= device->band_height(); ++row)
-                    for (int64_t column = 0; column <= device->band_width(); ++column)
+                for (int64_t row = 0; row <= device->device_configuration().band_height; ++row)
+                    for (int64_t column = 0; column <= device->device_configuration().band_width;
+                         ++column)
                         device->band_image().context()->put1(column, row, true);
-                const int64_t all = (device->band_width() + 1) * (device->band_height() + 1);
+                const int64_t all = (device->device_configuration().band_width + 1) *
+                                    (device->device_configuration().band_height + 1);
                 device->draw_dci_bitonal_image(HT_Rendition(), corner1, corner2, 1, rows, format);
                 EXPECT_EQ(marked_pixels(*device), all - (corner1.x < 0 ? 10 : 12));
             }
@@ -447,7 +452,7 @@ TEST_F(RasterImageTest, DispatchersRouteByImageKind)
             EXPECT_EQ(counter.requests, own_kind ? 1 : 0);
             EXPECT_EQ(device->page_counter(), own_kind ? pages + 1 : pages);
             // Either way the top row lands at y 500 and the bottom row at y 451.
-            const int64_t height = device->band_height();
+            const int64_t height = device->device_configuration().band_height;
             EXPECT_EQ(pixel(*device, 100, height - 500), rgba(255, 0, 0));
             EXPECT_EQ(pixel(*device, 102, height - 451), rgba(0, 0, 255));
             EXPECT_EQ(pixel(*device, 101, height - 470), rgba(0, 255, 0));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "raster_driver_test_access.h"
 #include "raster_test_support.h"
 #include "rasterdraw.h"
 
@@ -323,7 +324,7 @@ TEST_F(RasterIsmTest, RequestRecordPerForm)
         SCOPED_TRACE(c.name);
         Device_Ptr device = plot(c.color_system, 5, 4, c.back_color);
         if (c.color_system == HT_COLOR_SYSTEM_INDEXED_8)
-            device->set_page_counter(-1);
+            Raster_Driver_Test_Access::set_page_counter(*device, -1);
         const int32_t pages = device->page_counter();
         Scripted_Source script(2, 3, 4, 5);
         script.source.request_tag = 0x0102030405060708u;
@@ -433,7 +434,7 @@ public:
     {
         std::vector<int32_t> rows;
         for (int32_t source_row = 0; source_row < 10; ++source_row)
-            if (pixel(device, 1, device.band_height() - source_row) ==
+            if (pixel(device, 1, device.device_configuration().band_height - source_row) ==
                 rgba(static_cast<uint32_t>(source_row + 1), 0, 0))
                 rows.push_back(source_row);
         return rows;
@@ -623,8 +624,9 @@ TEST_F(RasterIsmTest, EachFormWritesWhatItShould)
         SCOPED_TRACE(c.name);
         Device_Ptr device = plot(c.color_system, 11, 2, c.back_color);
         Img::ImageContext& context = *device->band_image().context();
-        for (int64_t row = 0; row <= device->band_height(); ++row)
-            for (int64_t column = 0; column <= device->band_width(); ++column) {
+        for (int64_t row = 0; row <= device->device_configuration().band_height; ++row)
+            for (int64_t column = 0; column <= device->device_configuration().band_width;
+                 ++column) {
                 if (c.color_system == HT_COLOR_SYSTEM_RGB_32)
                     context.put32(column, row, c.before);
                 else if (c.color_system == HT_COLOR_SYSTEM_INDEXED_8)
@@ -648,7 +650,7 @@ TEST_F(RasterIsmTest, EachFormWritesWhatItShould)
         }
         draw(*device, script, HT_DCI_Point{1, 0, 0}, rendition);
         ASSERT_EQ(script.requests.size(), 1u);
-        const int64_t row = device->band_height();
+        const int64_t row = device->device_configuration().band_height;
         EXPECT_EQ(pixel(*device, 0, row), c.before);
         for (int32_t j = 0; j < c.w; ++j)
             EXPECT_EQ(pixel(*device, 1 + j, row), c.expected[static_cast<size_t>(j)])
@@ -722,8 +724,8 @@ TEST_F(RasterIsmTest, RealImagesLandWhereThePlacementSays)
                 Device_Ptr device =
                     plot(color_system, 5, 7,
                          color_system == HT_COLOR_SYSTEM_INDEXED_8 ? 0x808080 : kWhite);
-                ASSERT_EQ(device->band_width(), 15);
-                ASSERT_EQ(device->band_height(), 8);
+                ASSERT_EQ(device->device_configuration().band_width, 15);
+                ASSERT_EQ(device->device_configuration().band_height, 8);
                 HT_Shared_Image image(kBuild.device_image_kind, 6, 5);
                 for (int32_t row = 0; row < 5; ++row)
                     for (int32_t column = 0; column < 6; ++column)
@@ -731,9 +733,11 @@ TEST_F(RasterIsmTest, RealImagesLandWhereThePlacementSays)
                 image.image_source()->transparent = transparent ? 1 : 0;
                 device->draw_dci_image(HT_Rendition(), top_left, image);
 
-                for (int64_t row = 0; row <= device->band_height(); ++row) {
-                    for (int64_t column = 0; column <= device->band_width(); ++column) {
-                        const int64_t i = row - (device->band_height() - top_left.y);
+                for (int64_t row = 0; row <= device->device_configuration().band_height; ++row) {
+                    for (int64_t column = 0; column <= device->device_configuration().band_width;
+                         ++column) {
+                        const int64_t i =
+                            row - (device->device_configuration().band_height - top_left.y);
                         const int64_t j = column - top_left.x;
                         uint32_t expected = 0;
                         if (i >= 0 && i < 5 && j >= 0 && j < 6)
@@ -768,7 +772,8 @@ TEST_F(RasterIsmTest, ClippedImagesKeepToTheClipRegion)
                 image.set_pixel(column, row, HT_RGBA{0, 0, 0, 255});
         device->draw_dci_image(rendition, HT_DCI_Point{0, 5, 0}, image);
         EXPECT_EQ(marked_pixels(*device), 9);
-        for (int64_t row = device->band_height() - 5; row < device->band_height() - 2; ++row)
+        for (int64_t row = device->device_configuration().band_height - 5;
+             row < device->device_configuration().band_height - 2; ++row)
             for (int64_t column = 0; column < 3; ++column)
                 EXPECT_NE(pixel(*device, column, row), 0u);
     }
@@ -788,7 +793,7 @@ TEST_F(RasterIsmTest, InvalidColourSystemRaisesBeforeAnyRequest)
     } catch (HT_Exception* error) {
         delete error;
     }
-    ASSERT_EQ(device->color_system(), 3);
+    ASSERT_EQ(device->device_configuration().color_system, 3);
     Scripted_Source script(0, 0, 1, 1);
     vorta_test::expect_host_error(
         [&] {

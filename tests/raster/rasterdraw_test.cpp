@@ -48,8 +48,8 @@ protected:
     static std::set<std::pair<int64_t, int64_t>> marked(const RASTER_Driver& device)
     {
         std::set<std::pair<int64_t, int64_t>> pixels;
-        for (int64_t row = 0; row <= device.band_height(); ++row)
-            for (int64_t column = 0; column <= device.band_width(); ++column)
+        for (int64_t row = 0; row <= device.device_configuration().band_height; ++row)
+            for (int64_t column = 0; column <= device.device_configuration().band_width; ++column)
                 if (pixel(device, column, row) != 0)
                     pixels.insert({column, row});
         return pixels;
@@ -111,9 +111,10 @@ TEST_F(RasterDrawTest, PixelValuePerColourSystemAndColour)
             Device_Ptr device = plot(setup);
             // Every pixel the dot writes starts at `before`.
             const HT_DCI_Point at{4, 3, 0};
-            const int64_t row = device->band_height() - 3;
-            for (int64_t r = 0; r <= device->band_height(); ++r)
-                for (int64_t column = 0; column <= device->band_width(); ++column)
+            const int64_t row = device->device_configuration().band_height - 3;
+            for (int64_t r = 0; r <= device->device_configuration().band_height; ++r)
+                for (int64_t column = 0; column <= device->device_configuration().band_width;
+                     ++column)
                     switch (c.color_system) {
                     case HT_COLOR_SYSTEM_INDEXED_8:
                         device->band_image().context()->put8(column, r,
@@ -206,8 +207,8 @@ TEST_F(RasterDrawTest, DotPlacementPerPathAndEdge)
                          << c.name << " printable " << size.first << "x" << size.second);
             Device_Ptr device =
                 plot(small_plot(HT_COLOR_SYSTEM_INDEXED_8, c.resolution, size.first, size.second));
-            const int32_t width = device->band_width();
-            const int32_t height = device->band_height();
+            const int32_t width = device->device_configuration().band_width;
+            const int32_t height = device->device_configuration().band_height;
             ASSERT_EQ(width, size.first + 10);
             ASSERT_EQ(height, size.second + 1);
             HT_Rendition rendition;
@@ -281,8 +282,8 @@ TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
                     case_definition(small_plot(system.color_system, resolution, 9, 6), m_errors);
                 device->set_plotter_definition(own.get());
                 device->establish_configuration();
-                const int64_t width = device->band_width();
-                const int64_t height = device->band_height();
+                const int64_t width = device->device_configuration().band_width;
+                const int64_t height = device->device_configuration().band_height;
                 ASSERT_EQ(width, 19);
                 ASSERT_EQ(height, 7);
                 const Img::Image* image = device->band_image().image();
@@ -326,14 +327,14 @@ TEST_F(RasterDrawTest, BlocksStayInsideBandImagesSmallerThanABlock)
     for (const float resolution : {500.0f, 720.0f}) {
         SCOPED_TRACE(resolution);
         Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_RGB_32, resolution, 0, 0));
-        ASSERT_EQ(device->band_height(), 1);
+        ASSERT_EQ(device->device_configuration().band_height, 1);
         HT_Rendition rendition;
         for (const HT_DCI_Point& at :
              {HT_DCI_Point{0, 0, 0}, HT_DCI_Point{10, 1, 0}, HT_DCI_Point{-3, 9, 0}})
             device->draw_dci_dot(rendition, at);
         for (const auto& [column, row] : marked(*device)) {
-            EXPECT_LE(column, device->band_width());
-            EXPECT_LE(row, device->band_height());
+            EXPECT_LE(column, device->device_configuration().band_width);
+            EXPECT_LE(row, device->device_configuration().band_height);
         }
         EXPECT_GT(marked_pixels(*device), 0);
     }
@@ -405,7 +406,7 @@ TEST_F(RasterDrawTest, StripFillsEachTriangleOfTheStrip)
     device->draw_dci_polytriangle(rendition, 2, strip);
     EXPECT_EQ(marked_pixels(*device), 0) << "two points fill nothing";
     device->draw_dci_polytriangle(rendition, 5, strip);
-    const int64_t height = device->band_height();
+    const int64_t height = device->device_configuration().band_height;
     EXPECT_EQ(pixel(*device, 1, height - 1), rgba(255, 0, 0)) << "first triangle";
     EXPECT_EQ(pixel(*device, 3, height - 3), rgba(255, 0, 0)) << "second triangle";
     EXPECT_EQ(pixel(*device, 1, height - 6), rgba(255, 0, 0)) << "third triangle";
@@ -554,9 +555,9 @@ TEST_F(RasterDrawTest, DrawingWithoutOrWithAStaleBandImageStaysInside)
             case_definition(small_plot(HT_COLOR_SYSTEM_RGB_32, resolution, 40, 30), m_errors);
         device->set_plotter_definition(larger.get());
         device->establish_configuration();
-        ASSERT_GT(device->band_height(), device->band_image().height());
-        const int32_t width = device->band_width();
-        const int32_t height = device->band_height();
+        ASSERT_GT(device->device_configuration().band_height, device->band_image().height());
+        const int32_t width = device->device_configuration().band_width;
+        const int32_t height = device->device_configuration().band_height;
         for (const HT_DCI_Point& at : {HT_DCI_Point{0, 0, 0}, HT_DCI_Point{width, height, 0},
                                        HT_DCI_Point{width, 0, 0}, HT_DCI_Point{0, height, 0}})
             device->draw_dci_dot(rendition, at);

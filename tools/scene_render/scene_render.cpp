@@ -178,18 +178,22 @@ int run(const Options& options)
     device.establish_configuration();
 
     int32_t kind = Raster_Buffer::KIND_RGBA32;
-    if (device.color_system() == HT_COLOR_SYSTEM_BITONAL)
+    if (device.device_configuration().color_system == HT_COLOR_SYSTEM_BITONAL)
         kind = Raster_Buffer::KIND_BITONAL;
-    else if (device.color_system() == HT_COLOR_SYSTEM_INDEXED_8)
+    else if (device.device_configuration().color_system == HT_COLOR_SYSTEM_INDEXED_8)
         kind = Raster_Buffer::KIND_INDEX8;
-    if (!device.band_image().create(device.band_width() + 1, device.band_height() + 1, kind, 3)) {
-        std::fprintf(stderr, "scene_render: no band image of %d x %d\n", device.band_width() + 1,
-                     device.band_height() + 1);
+    if (!device.band_image().create(device.device_configuration().band_width + 1,
+                                    device.device_configuration().band_height + 1, kind, 3)) {
+        std::fprintf(stderr, "scene_render: no band image of %d x %d\n",
+                     device.device_configuration().band_width + 1,
+                     device.device_configuration().band_height + 1);
         return 1;
     }
 
     draw_test_chart(device,
-                    Chart_Geometry{device.band_width(), device.band_height(), device.color_system(),
+                    Chart_Geometry{device.device_configuration().band_width,
+                                   device.device_configuration().band_height,
+                                   device.device_configuration().color_system,
                                    host_variant().device_image_kind});
 
     const Img::Image& image = *device.band_image().image();
@@ -207,7 +211,8 @@ int run(const Options& options)
     }
     std::printf("%s: %lld x %lld dots at %d dpi, colour system %d\n", options.out.c_str(),
                 static_cast<long long>(image.width()), static_cast<long long>(image.height()),
-                device.resolution(), device.color_system());
+                device.device_configuration().resolution,
+                device.device_configuration().color_system);
     return 0;
 }
 
