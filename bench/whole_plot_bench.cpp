@@ -54,7 +54,7 @@ struct Call
         bitonal_image,
     };
     Kind kind = Kind::clear;
-    std::size_t rendition = 0; // into the recorder's renditions
+    std::size_t rendition = 0;            // into the recorder's renditions
     const HT_Rendition* source = nullptr; // the caller's rendition, to join dots into runs
     bool has_color = false;
     uint32_t color = 0;
@@ -66,8 +66,8 @@ struct Call
     int32_t row_bytes = 0;
     std::vector<uint8_t> rows;
     HT_Bitonal_Format format{};
-    std::size_t image = 0; // into the recorder's images
-    bool leaf = true;      // made no call into an action itself
+    std::size_t image = 0;  // into the recorder's images
+    bool leaf = true;       // made no call into an action itself
     std::size_t parent = 0; // the open call it was made from, plus one; 0 for none
 };
 
@@ -170,8 +170,7 @@ private:
 
     std::size_t copy_image(const HT_Shared_Image& image)
     {
-        auto copy =
-            std::make_unique<HT_Shared_Image>(image.kind(), image.width(), image.height());
+        auto copy = std::make_unique<HT_Shared_Image>(image.kind(), image.width(), image.height());
         for (int32_t y = 0; y < image.height(); ++y)
             for (int32_t x = 0; x < image.width(); ++x)
                 copy->set_pixel(x, y, image.pixel(x, y));
@@ -192,10 +191,9 @@ private:
         if (!self.m_calls.empty() && rendition && point) {
             Call& last = self.m_calls.back();
             if (last.kind == Call::Kind::dots && last.leaf && last.parent == parent &&
-                last.source == rendition &&
-                last.has_color == (color != nullptr) && (!color || *color == last.color) &&
-                last.point.y == point->y && last.point.z == point->z &&
-                int64_t{last.point.x} + last.count == point->x &&
+                last.source == rendition && last.has_color == (color != nullptr) &&
+                (!color || *color == last.color) && last.point.y == point->y &&
+                last.point.z == point->z && int64_t{last.point.x} + last.count == point->x &&
                 ht_rgba_value(self.m_renditions[last.rendition].color()) ==
                     ht_rgba_value(rendition->color())) {
                 self.m_open.push_back(self.m_calls.size() - 1);
@@ -421,11 +419,10 @@ void write_chart_page(const fs::path& path, int32_t width, int32_t height, bool 
     // A picture as binary samples after the image operator: `pixel` gives r, g, b of (x, y).
     auto picture = [&](long x0, long y_top, long pw, long ph, auto pixel, const char* extra) {
         out << "gsave " << x0 << " " << y_top - ph << " translate " << pw << " " << ph
-            << " scale\n/DeviceRGB setcolorspace\n<< /ImageType " << (extra ? 4 : 1)
-            << " /Width " << pw << " /Height " << ph
-            << " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" << pw << " 0 0 "
-            << -ph << " 0 " << ph << "] /DataSource currentfile" << (extra ? extra : "")
-            << " >> image\n";
+            << " scale\n/DeviceRGB setcolorspace\n<< /ImageType " << (extra ? 4 : 1) << " /Width "
+            << pw << " /Height " << ph
+            << " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" << pw << " 0 0 " << -ph
+            << " 0 " << ph << "] /DataSource currentfile" << (extra ? extra : "") << " >> image\n";
         std::vector<char> row(static_cast<std::size_t>(3 * pw));
         for (long y = 0; y < ph; ++y) {
             for (long x = 0; x < pw; ++x) {
@@ -446,12 +443,12 @@ void write_chart_page(const fs::path& path, int32_t width, int32_t height, bool 
     {
         const long size = std::max<long>(8, width / 12);
         const auto p = at(0.08, 0.5);
-        picture(p.first, p.second, size, size,
-                [&](long x, long y, int& r, int& g, int& b) {
-                    r = static_cast<int>(255 * y / size), g = 128,
-                    b = static_cast<int>(255 * x / size);
-                },
-                nullptr);
+        picture(
+            p.first, p.second, size, size,
+            [&](long x, long y, int& r, int& g, int& b) {
+                r = static_cast<int>(255 * y / size), g = 128, b = static_cast<int>(255 * x / size);
+            },
+            nullptr);
     }
     {
         const long pw = std::max<long>(16, width / 6), ph = std::max<long>(16, height / 8);
@@ -460,39 +457,42 @@ void write_chart_page(const fs::path& path, int32_t width, int32_t height, bool 
         for (int i = 0; i < 48; ++i) {
             const double a = 2 * std::numbers::pi * i / 48;
             out << p.first + pw / 2.0 + 0.48 * pw * std::cos(a) << " "
-                << p.second - ph / 2.0 + 0.48 * ph * std::sin(a) << (i == 0 ? " moveto\n" : " lineto\n");
+                << p.second - ph / 2.0 + 0.48 * ph * std::sin(a)
+                << (i == 0 ? " moveto\n" : " lineto\n");
         }
         out << "closepath clip\n";
         // The hole is a colour no ring pixel has, masked out.
-        picture(p.first, p.second, pw, ph,
-                [&](long x, long y, int& r, int& g, int& b) {
-                    const double dx = (x - pw / 2.0) / pw, dy = (y - ph / 2.0) / ph;
-                    const double rr = std::sqrt(dx * dx + dy * dy);
-                    if (rr < 0.12) {
-                        r = 1, g = 2, b = 3;
-                        return;
-                    }
-                    r = static_cast<int>(255 * x / pw);
-                    g = static_cast<int>(128 + 127 * std::cos(rr * 20));
-                    b = static_cast<int>(255 * y / ph);
-                    if (r == 1 && g == 2 && b == 3)
-                        b = 4;
-                },
-                " /MaskColor [1 2 3]");
+        picture(
+            p.first, p.second, pw, ph,
+            [&](long x, long y, int& r, int& g, int& b) {
+                const double dx = (x - pw / 2.0) / pw, dy = (y - ph / 2.0) / ph;
+                const double rr = std::sqrt(dx * dx + dy * dy);
+                if (rr < 0.12) {
+                    r = 1, g = 2, b = 3;
+                    return;
+                }
+                r = static_cast<int>(255 * x / pw);
+                g = static_cast<int>(128 + 127 * std::cos(rr * 20));
+                b = static_cast<int>(255 * y / ph);
+                if (r == 1 && g == 2 && b == 3)
+                    b = 4;
+            },
+            " /MaskColor [1 2 3]");
         out << "grestore\n";
         const auto q = at(0.97, 0.97);
-        picture(q.first - pw + 1, q.second + 1, pw, ph,
-                [&](long x, long y, int& r, int& g, int& b) {
-                    r = static_cast<int>(255 - 255 * x / pw), g = 64,
-                    b = static_cast<int>(255 * y / ph);
-                },
-                nullptr);
+        picture(
+            q.first - pw + 1, q.second + 1, pw, ph,
+            [&](long x, long y, int& r, int& g, int& b) {
+                r = static_cast<int>(255 - 255 * x / pw), g = 64,
+                b = static_cast<int>(255 * y / ph);
+            },
+            nullptr);
     }
     // Frame.
     colour(0, 0, 0);
     out << "0 0 " << width + 1 << " 4 rectfill 0 " << height - 3 << " " << width + 1
-        << " 4 rectfill 0 0 4 " << height + 1 << " rectfill " << width - 3 << " 0 4 "
-        << height + 1 << " rectfill\nshowpage\n%%EOF\n";
+        << " 4 rectfill 0 0 4 " << height + 1 << " rectfill " << width - 3 << " 0 4 " << height + 1
+        << " rectfill\nshowpage\n%%EOF\n";
 }
 
 // ---- The benchmark ----
@@ -520,9 +520,9 @@ double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
         return -1;
     }
     RASTER_Driver& device = *plot.device();
-    const Chart_Geometry geometry{device.device_configuration().band_width, device.device_configuration().band_height,
-                                  device.device_configuration().color_system,
-                                  host_variant().device_image_kind};
+    const Chart_Geometry geometry{
+        device.device_configuration().band_width, device.device_configuration().band_height,
+        device.device_configuration().color_system, host_variant().device_image_kind};
     const fs::path report = folder.path() / "report.txt";
     const Renderer_Settings settings("report=" + report.string() + ";mode=drop");
 
@@ -632,10 +632,10 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
     std::vector<double> whole, share, gs, gs_peak, whole_peak, ratios;
     std::size_t calls = 0;
     for (auto _ : state) {
-        const Child_Result plot = run_child(
-            {VORTA_BENCH_HARNESS, "plot", "--out", out.string(), "--media",
-             "A1_Roll_Paper_Portrait", "--dpi", "720", "--color", c.colour, "--quiet"},
-            {std::string(kRendererSettings) + "=report=" + report.string()});
+        const Child_Result plot =
+            run_child({VORTA_BENCH_HARNESS, "plot", "--out", out.string(), "--media",
+                       "A1_Roll_Paper_Portrait", "--dpi", "720", "--color", c.colour, "--quiet"},
+                      {std::string(kRendererSettings) + "=report=" + report.string()});
         const std::vector<std::string> lines = take_report_lines(report);
         if (plot.exit_status != 0 || lines.size() != 1 ||
             report_field(lines[0], "violations") != "0") {
@@ -651,10 +651,10 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
             return;
         }
         if (have_gs) {
-            const Child_Result peer = run_child(
-                {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r720",
-                 "-sDEVICE=" + std::string(c.gs_device), "-sOutputFile=" + raster.string(),
-                 page.string()});
+            const Child_Result peer =
+                run_child({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r720",
+                           "-sDEVICE=" + std::string(c.gs_device),
+                           "-sOutputFile=" + raster.string(), page.string()});
             if (peer.exit_status != 0) {
                 state.SkipWithError("Ghostscript failed on the chart's page");
                 return;

@@ -15,7 +15,7 @@
 
 #define VORTA_COLOR_ROW(name, list, apply, printed)                                                \
     {                                                                                              \
-        list, apply, u"RASTER_RGB_" #name "_IndexColor", printed, &CDlgCustomSettings::m_cb##name,  \
+        list, apply, u"RASTER_RGB_" #name "_IndexColor", printed, &CDlgCustomSettings::m_cb##name, \
             &CDlgCustomSettings::m_str##name, &CDlgCustomSettings::m_color##name,                  \
             &CDlgCustomSettings::m_otherItem##name, &CDlgCustomSettings::m_customColor##name,      \
             &CDlgCustomSettings::m_item##name                                                      \
@@ -98,11 +98,12 @@ CDlgCustomSettings::CDlgCustomSettings(HT_Smart_Pointer<HT_RASTER_Plotter_Defini
       m_colorCompare3(0), m_otherItemCompare3(0), m_colorSwap1(0), m_otherItemSwap1(0),
       m_colorSwap2(0), m_otherItemSwap2(0), m_colorSwap3(0), m_otherItemSwap3(0),
       m_bColorMode(TRUE), m_nColorCorrect(0), m_nGamma(0), m_nPaperKindMatte(0),
-      m_nPaperKindPhoto(0), m_nBidirectional(0), m_nCartridge(0), m_nColor4Mode(0),
-      m_nDeviceId(0), m_bResolution720(FALSE), m_nPrintModeRow(0), m_bColorCorrectAllowed(FALSE),
-      m_resolution{0, 0}, m_customColor(-1), m_customColorCompare1(-1), m_customColorCompare2(-1),
-      m_customColorCompare3(-1), m_customColorSwap1(-1), m_customColorSwap2(-1),
-      m_customColorSwap3(-1), m_definition(std::move(definition))
+      m_nPaperKindPhoto(0), m_nBidirectional(0), m_nCartridge(0), m_nColor4Mode(0), m_nDeviceId(0),
+      m_bResolution720(FALSE), m_nPrintModeRow(0),
+      m_bColorCorrectAllowed(FALSE), m_resolution{0, 0}, m_customColor(-1),
+      m_customColorCompare1(-1), m_customColorCompare2(-1), m_customColorCompare3(-1),
+      m_customColorSwap1(-1), m_customColorSwap2(-1), m_customColorSwap3(-1),
+      m_definition(std::move(definition))
 {
     const CString white = load_text(IDS_COLOR_WHITE);
     for (const Color_Row& row : kColorRows)
@@ -113,14 +114,19 @@ CDlgCustomSettings::~CDlgCustomSettings()
 {
     // The item references go in reverse declaration order, then the definition; the colour
     // picker module stays loaded (other dialogs of the process may use it).
-    Item* const items[] = {
-        &m_itemRollTensionMode, &m_itemPlatenGapMode, &m_itemPageDryingTime, &m_itemColor4Mode,
-        &m_itemCartrigeOpt,     &m_itemVacuumIndex,   &m_itemPaperThick,     &m_itemInkDensity,
-        &m_itemFeedOffset,      &m_itemColorCorrectMode, &m_itemBothSideProcess,
-        &m_itemPaperKindPhoto,  &m_itemPaperKindMatte, &m_itemGammaMode,     &m_itemDeviceId,
-        &m_itemSwap3,           &m_itemSwap2,         &m_itemSwap1,          &m_itemCompare3,
-        &m_itemCompare2,        &m_itemCompare1,      &m_itemConvertColor3,  &m_itemConvertColor2,
-        &m_itemConvertColor1,   &m_itemDraw2Black,    &m_itemChangeColor};
+    Item* const items[] = {&m_itemRollTensionMode, &m_itemPlatenGapMode,
+                           &m_itemPageDryingTime,  &m_itemColor4Mode,
+                           &m_itemCartrigeOpt,     &m_itemVacuumIndex,
+                           &m_itemPaperThick,      &m_itemInkDensity,
+                           &m_itemFeedOffset,      &m_itemColorCorrectMode,
+                           &m_itemBothSideProcess, &m_itemPaperKindPhoto,
+                           &m_itemPaperKindMatte,  &m_itemGammaMode,
+                           &m_itemDeviceId,        &m_itemSwap3,
+                           &m_itemSwap2,           &m_itemSwap1,
+                           &m_itemCompare3,        &m_itemCompare2,
+                           &m_itemCompare1,        &m_itemConvertColor3,
+                           &m_itemConvertColor2,   &m_itemConvertColor1,
+                           &m_itemDraw2Black,      &m_itemChangeColor};
     for (Item* item : items)
         item->release();
     m_definition.release();
@@ -143,32 +149,32 @@ INT_PTR CDlgCustomSettings::DoModal()
 }
 
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
-    ON_BN_CLICKED(1003, &CDlgCustomSettings::OnHelp)
-    ON_WM_HELPINFO()
-    ON_BN_CLICKED(1001, &CDlgCustomSettings::OnApplyColorConversion)
-    ON_BN_CLICKED(1005, &CDlgCustomSettings::OnConvertAllToBlack)
-    ON_BN_CLICKED(1021, &CDlgCustomSettings::OnApplyRow1)
-    ON_BN_CLICKED(1022, &CDlgCustomSettings::OnApplyRow2)
-    ON_BN_CLICKED(1023, &CDlgCustomSettings::OnApplyRow3)
-    ON_CBN_CLOSEUP(1004, &CDlgCustomSettings::OnCloseupCompare1)
-    ON_CBN_CLOSEUP(1006, &CDlgCustomSettings::OnCloseupCompare2)
-    ON_CBN_CLOSEUP(1007, &CDlgCustomSettings::OnCloseupCompare3)
-    ON_CBN_CLOSEUP(1008, &CDlgCustomSettings::OnCloseupSwap1)
-    ON_CBN_CLOSEUP(1009, &CDlgCustomSettings::OnCloseupSwap2)
-    ON_CBN_CLOSEUP(1010, &CDlgCustomSettings::OnCloseupSwap3)
-    ON_CBN_EDITCHANGE(1011, &CDlgCustomSettings::OnEditchangeColorCorrect)
-    ON_CBN_EDITUPDATE(1011, &CDlgCustomSettings::OnEditupdateColorCorrect)
-    ON_CBN_SELCHANGE(1011, &CDlgCustomSettings::OnSelchangeColorCorrect)
-    ON_CBN_EDITCHANGE(1012, &CDlgCustomSettings::OnEditchangeGamma)
-    ON_CBN_EDITUPDATE(1012, &CDlgCustomSettings::OnEditupdateGamma)
-    ON_CBN_SELCHANGE(1012, &CDlgCustomSettings::OnSelchangeGamma)
-    ON_CBN_EDITCHANGE(1002, &CDlgCustomSettings::OnEditchangePaperType)
-    ON_CBN_EDITUPDATE(1002, &CDlgCustomSettings::OnEditupdatePaperType)
-    ON_CBN_SELCHANGE(1002, &CDlgCustomSettings::OnSelchangePaperType)
-    ON_BN_CLICKED(1032, &CDlgCustomSettings::OnPaperConfig)
-    ON_BN_CLICKED(1034, &CDlgCustomSettings::OnExport)
-    ON_BN_CLICKED(1033, &CDlgCustomSettings::OnImport)
-    ON_BN_CLICKED(1028, &CDlgCustomSettings::OnBidirectional)
+ON_BN_CLICKED(1003, &CDlgCustomSettings::OnHelp)
+ON_WM_HELPINFO()
+ON_BN_CLICKED(1001, &CDlgCustomSettings::OnApplyColorConversion)
+ON_BN_CLICKED(1005, &CDlgCustomSettings::OnConvertAllToBlack)
+ON_BN_CLICKED(1021, &CDlgCustomSettings::OnApplyRow1)
+ON_BN_CLICKED(1022, &CDlgCustomSettings::OnApplyRow2)
+ON_BN_CLICKED(1023, &CDlgCustomSettings::OnApplyRow3)
+ON_CBN_CLOSEUP(1004, &CDlgCustomSettings::OnCloseupCompare1)
+ON_CBN_CLOSEUP(1006, &CDlgCustomSettings::OnCloseupCompare2)
+ON_CBN_CLOSEUP(1007, &CDlgCustomSettings::OnCloseupCompare3)
+ON_CBN_CLOSEUP(1008, &CDlgCustomSettings::OnCloseupSwap1)
+ON_CBN_CLOSEUP(1009, &CDlgCustomSettings::OnCloseupSwap2)
+ON_CBN_CLOSEUP(1010, &CDlgCustomSettings::OnCloseupSwap3)
+ON_CBN_EDITCHANGE(1011, &CDlgCustomSettings::OnEditchangeColorCorrect)
+ON_CBN_EDITUPDATE(1011, &CDlgCustomSettings::OnEditupdateColorCorrect)
+ON_CBN_SELCHANGE(1011, &CDlgCustomSettings::OnSelchangeColorCorrect)
+ON_CBN_EDITCHANGE(1012, &CDlgCustomSettings::OnEditchangeGamma)
+ON_CBN_EDITUPDATE(1012, &CDlgCustomSettings::OnEditupdateGamma)
+ON_CBN_SELCHANGE(1012, &CDlgCustomSettings::OnSelchangeGamma)
+ON_CBN_EDITCHANGE(1002, &CDlgCustomSettings::OnEditchangePaperType)
+ON_CBN_EDITUPDATE(1002, &CDlgCustomSettings::OnEditupdatePaperType)
+ON_CBN_SELCHANGE(1002, &CDlgCustomSettings::OnSelchangePaperType)
+ON_BN_CLICKED(1032, &CDlgCustomSettings::OnPaperConfig)
+ON_BN_CLICKED(1034, &CDlgCustomSettings::OnExport)
+ON_BN_CLICKED(1033, &CDlgCustomSettings::OnImport)
+ON_BN_CLICKED(1028, &CDlgCustomSettings::OnBidirectional)
 END_MESSAGE_MAP()
 
 void CDlgCustomSettings::DoDataExchange(CDataExchange* pDX)
@@ -220,10 +226,10 @@ BOOL CDlgCustomSettings::OnInitDialog()
         m_resolution = {res_color_mem->get_x_resolution(), res_color_mem->get_y_resolution()};
     }
 
-    Item* const conversion_items[] = {&m_itemChangeColor, &m_itemDraw2Black, &m_itemConvertColor1,
-                                      &m_itemConvertColor2, &m_itemConvertColor3, &m_itemCompare1,
-                                      &m_itemCompare2,      &m_itemCompare3,   &m_itemSwap1,
-                                      &m_itemSwap2,         &m_itemSwap3};
+    Item* const conversion_items[] = {
+        &m_itemChangeColor,   &m_itemDraw2Black, &m_itemConvertColor1, &m_itemConvertColor2,
+        &m_itemConvertColor3, &m_itemCompare1,   &m_itemCompare2,      &m_itemCompare3,
+        &m_itemSwap1,         &m_itemSwap2,      &m_itemSwap3};
     for (Item* item : conversion_items)
         item->release();
 
@@ -234,10 +240,12 @@ BOOL CDlgCustomSettings::OnInitDialog()
     m_nDeviceId = read_checked_item(u"Device_ID", m_itemDeviceId, 0);
     m_nCartridge = read_checked_item(u"CartrigeOpt", m_itemCartrigeOpt, 0);
     m_nColor4Mode = read_checked_item(u"Color4Mode", m_itemColor4Mode, 0);
-    m_nPaperKindMatte = read_checked_item(
-        m_bColorMode ? u"PaperKindMode_mk_color" : u"PaperKindMode_mk_mono", m_itemPaperKindMatte, 0);
-    m_nPaperKindPhoto = read_checked_item(
-        m_bColorMode ? u"PaperKindMode_pk_color" : u"PaperKindMode_pk_mono", m_itemPaperKindPhoto, 0);
+    m_nPaperKindMatte =
+        read_checked_item(m_bColorMode ? u"PaperKindMode_mk_color" : u"PaperKindMode_mk_mono",
+                          m_itemPaperKindMatte, 0);
+    m_nPaperKindPhoto =
+        read_checked_item(m_bColorMode ? u"PaperKindMode_pk_color" : u"PaperKindMode_pk_mono",
+                          m_itemPaperKindPhoto, 0);
     fill_paper_types();
 
     m_bResolution720 = m_resolution.x != kResolution360;
@@ -248,8 +256,8 @@ BOOL CDlgCustomSettings::OnInitDialog()
     SetDlgItemText(1031, m_resolution.x == kResolution360 ? kLanguage.quality_fast
                                                           : kLanguage.quality_high);
     read_resolution_settings();
-    detail_values.default_row = default_row_index(current_paper_index(), m_resolution.x,
-                                                  m_nCartridge != 0, m_bColorMode);
+    detail_values.default_row =
+        default_row_index(current_paper_index(), m_resolution.x, m_nCartridge != 0, m_bColorMode);
 
     UpdateData(FALSE);
     // What each colour list shows now, so that OK can tell a list the user left alone.

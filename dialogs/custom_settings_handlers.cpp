@@ -85,7 +85,8 @@ void CDlgCustomSettings::close_up(const Color_Row& row)
     }
     // "Other Colors" always carries the row's last code, also after a named colour was chosen.
     if (row.printed)
-        box.SetItemData(this->*row.other_item, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(code)));
+        box.SetItemData(this->*row.other_item,
+                        static_cast<DWORD_PTR>(static_cast<std::uint32_t>(code)));
     select_color_code(box.GetSafeHwnd(), code);
     this->*row.custom_color = m_customColor;
 }

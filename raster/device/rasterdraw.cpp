@@ -103,8 +103,10 @@ inline void put_dot(RASTER_Driver& device, const HT_Rendition& rendition, int32_
     if (!dot_pixel(device, rendition, color, pixel))
         raise_invalid_color_system(u"raster_plotter_draw_dci_dot");
     if (Img::ImageContext* context = device.band_image().context())
-        put_pixel(*context, device.device_configuration().color_system, pixel, int64_t{x} + device.device_configuration().x_offset,
-                  int64_t{device.device_configuration().band_height} - device.device_configuration().y_offset - y);
+        put_pixel(*context, device.device_configuration().color_system, pixel,
+                  int64_t{x} + device.device_configuration().x_offset,
+                  int64_t{device.device_configuration().band_height} -
+                      device.device_configuration().y_offset - y);
 }
 
 // The one-pixel dot under a clip region: the region is held by a counted reference for the test,
@@ -114,8 +116,7 @@ inline void put_dot(RASTER_Driver& device, const HT_Rendition& rendition, int32_
 {
     {
         const HT_Smart_Pointer<HT_Contour_Set_Data> clip = rendition.get_clip_region();
-        if (!clip->point_inside(HT_Point{static_cast<float>(point.x),
-                                         static_cast<float>(point.y),
+        if (!clip->point_inside(HT_Point{static_cast<float>(point.x), static_cast<float>(point.y),
                                          static_cast<float>(point.z)}))
             return;
     }
@@ -170,10 +171,9 @@ template <int Size, class Pixel>
 // checked store of each pixel (a clip region, a band image smaller than the sizes established
 // since, the bitonal image's bits).
 template <int Size>
-[[gnu::always_inline]] inline bool fill_whole_block(Img::ImageContext& context,
-                                                    int32_t color_system, uint32_t pixel,
-                                                    const HT_Rendition& rendition, int64_t c0,
-                                                    int64_t r0)
+[[gnu::always_inline]] inline bool
+fill_whole_block(Img::ImageContext& context, int32_t color_system, uint32_t pixel,
+                 const HT_Rendition& rendition, int64_t c0, int64_t r0)
 {
     if (rendition.has_clip_region())
         return false;

@@ -41,7 +41,8 @@ dialog_definition(const Dialog_Setup& setup, const HT_Smart_Pointer<HT_Error_Han
     EXPECT_TRUE(rcm_configuration.select(rcm, 0, 0));
     configuration->set_res_color_mem_configuration(&rcm_configuration);
 
-    HT_Smart_Pointer<HT_Custom_Configurations> old_items = configuration->get_custom_configuration();
+    HT_Smart_Pointer<HT_Custom_Configurations> old_items =
+        configuration->get_custom_configuration();
     HT_Custom_Configurations items;
     for (int i = 0; old_items && i < old_items->count(); ++i) {
         HT_Smart_Pointer<HT_Custom_Config_Item> item = old_items->item(i);
@@ -71,8 +72,7 @@ dialog_definition(const Dialog_Setup& setup, const HT_Smart_Pointer<HT_Error_Han
     return definition;
 }
 
-std::optional<std::int32_t> item_value(const HT_Plotter_Definition& definition,
-                                       const char16_t* key)
+std::optional<std::int32_t> item_value(const HT_Plotter_Definition& definition, const char16_t* key)
 {
     HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
         definition.get_plotter_configuration();

@@ -46,8 +46,7 @@ std::optional<std::int32_t> item_value(const HT_Plotter_Definition& definition,
 // Runs CustomConfigure; `user` plays the custom properties dialog (and is called again for each
 // modal dialog it opens, with that dialog). Returns what CustomConfigure returned.
 using User = std::function<void(HWND dialog)>;
-bool run_dialog(HT_RASTER_Plotter_Definition& definition, const User& user,
-                HWND parent = nullptr);
+bool run_dialog(HT_RASTER_Plotter_Definition& definition, const User& user, HWND parent = nullptr);
 
 // A text of this program's own string table (the driver module's strings, standing in).
 std::u16string module_text(UINT id);

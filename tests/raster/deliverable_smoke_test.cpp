@@ -196,7 +196,10 @@ TEST_P(DeliverableSmokeTest, SmallPlotDecodesToTheDrawnPicture)
         // y counts upward from 1 (the last row) to kRows (the first).
         HT_Rendition black;
         black.set_color(HT_RGBA{0, 0, 0, 255});
-        for (auto [x, y] : {std::pair{0, 1}, {kColumns - 1, 1}, {0, kRows}, {kColumns - 1, kRows},
+        for (auto [x, y] : {std::pair{0, 1},
+                            {kColumns - 1, 1},
+                            {0, kRows},
+                            {kColumns - 1, kRows},
                             {kColumns / 2, kRows / 2}})
             session.device().draw_dci_dot(black, HT_DCI_Point{x, y, 0});
         session.end_picture();
@@ -215,9 +218,11 @@ TEST_P(DeliverableSmokeTest, SmallPlotDecodesToTheDrawnPicture)
     auto image = rbm_stream::render(copy, kColumns, kRows);
     ASSERT_TRUE(image);
     // Column x, row kRows - y of the paper, row 0 at the top.
-    std::vector<std::pair<int32_t, int32_t>> black_pixels = {
-        {0, kRows - 1}, {kColumns - 1, kRows - 1}, {0, 0}, {kColumns - 1, 0},
-        {kColumns / 2, kRows - kRows / 2}};
+    std::vector<std::pair<int32_t, int32_t>> black_pixels = {{0, kRows - 1},
+                                                             {kColumns - 1, kRows - 1},
+                                                             {0, 0},
+                                                             {kColumns - 1, 0},
+                                                             {kColumns / 2, kRows - kRows / 2}};
     int mismatches = 0;
     for (int32_t row = 0; row < kRows; ++row) {
         for (int32_t column = 0; column < kColumns; ++column) {

@@ -299,9 +299,9 @@ TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
                         SCOPED_TRACE(testing::Message() << "dot " << x << ", " << y);
                         device->clear_drawing_buffer();
                         const HT_DCI_Point at{x, y, 0};
-                        device->draw_dci_dot(rendition, at,
-                                             system.color_system == HT_COLOR_SYSTEM_RGB_32 ? &red
-                                                                                           : nullptr);
+                        device->draw_dci_dot(
+                            rendition, at,
+                            system.color_system == HT_COLOR_SYSTEM_RGB_32 ? &red : nullptr);
                         std::set<std::pair<int64_t, int64_t>> expected;
                         for (const auto& p : rule_block(x, y, width, height, size))
                             if (p.first < image->width() && p.second < image->height())

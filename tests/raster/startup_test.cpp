@@ -28,13 +28,13 @@ enum class Loaded
 struct Startup_Case
 {
     const char* name;
-    bool in_language_folder;  // a copy in <module folder>/<the deliverable's language>/
-    bool in_module_folder;    // a copy beside the module
+    bool in_language_folder; // a copy in <module folder>/<the deliverable's language>/
+    bool in_module_folder;   // a copy beside the module
     // What the host says its language is: "$" stands for the deliverable's own language, "?" for
     // another one.
     const char16_t* language;
-    Loaded builds_11_to_15;   // which copy these builds load
-    Loaded builds_9_and_10;   // which copy these builds load
+    Loaded builds_11_to_15; // which copy these builds load
+    Loaded builds_9_and_10; // which copy these builds load
 };
 
 const Startup_Case kCases[] = {

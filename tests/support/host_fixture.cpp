@@ -25,9 +25,12 @@ public:
 const testing::Environment* const kHostLanguage =
     testing::AddGlobalTestEnvironment(new Host_Language_Environment);
 
-}  // namespace
+} // namespace
 
-void use_deliverable_language() { ht_test::set_language(wide(deliverable_language())); }
+void use_deliverable_language()
+{
+    ht_test::set_language(wide(deliverable_language()));
+}
 
 fs::path stage_folder()
 {

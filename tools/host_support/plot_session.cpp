@@ -32,10 +32,11 @@ int64_t dots(float millimetres, float resolution)
     return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.499999);
 }
 
-}  // namespace
+} // namespace
 
 Plot_Session::Plot_Session(Driver_Module& module, const Plot_Options& options)
-    : m_module(module), m_options(options), m_errors(new HT_Error_Handler), m_document(options.document)
+    : m_module(module), m_options(options), m_errors(new HT_Error_Handler),
+      m_document(options.document)
 {
     m_factory.reset(module.create_class_factory());
     if (!m_factory) {
@@ -63,12 +64,17 @@ int Plot_Session::copies() const
                : 0;
 }
 
-Plot_Session::~Plot_Session() { delete_device(); }
+Plot_Session::~Plot_Session()
+{
+    delete_device();
+}
 
 bool Plot_Session::apply(const Plot_Options& options)
 {
-    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = m_definition->get_plotter_capabilities();
-    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = m_definition->get_plotter_configuration();
+    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
+        m_definition->get_plotter_capabilities();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
+        m_definition->get_plotter_configuration();
 
     // Media size and paper source: a size the chosen source offers.
     HT_Smart_Pointer<HT_Media_Capabilities> media = capabilities->get_media_capabilities();
@@ -84,7 +90,8 @@ bool Plot_Session::apply(const Plot_Options& options)
             media_config.set_media_source_name(size->sources.front());
     }
     if (!options.source.empty()) {
-        HT_Smart_Pointer<HT_Media_Size> size = media->get_media_size(media_config.get_media_size_name().str());
+        HT_Smart_Pointer<HT_Media_Size> size =
+            media->get_media_size(media_config.get_media_size_name().str());
         if (!size || !size->offered_by(options.source.c_str())) {
             m_error = "paper source " + vorta_win::to_utf8(options.source) + " does not offer " +
                       vorta_win::to_utf8(media_config.get_media_size_name().text());
@@ -97,7 +104,8 @@ bool Plot_Session::apply(const Plot_Options& options)
     configuration->set_media_configuration(&media_config);
 
     // Resolution, colour and memory.
-    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities->get_res_color_mem_capabilities();
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm =
+        capabilities->get_res_color_mem_capabilities();
     HT_ResColorMem_Configuration rcm_config(*configuration->get_res_color_mem_configuration());
     int entry = rcm_config.get_current_entry();
     if (!options.color.empty()) {
@@ -131,7 +139,8 @@ bool Plot_Session::apply(const Plot_Options& options)
         configuration->set_io_configuration(&io);
     }
     if (!options.spool_folder.empty())
-        m_definition->get_shoebox()->get_output_item()->set_plot_to_file_name(options.spool_folder.c_str());
+        m_definition->get_shoebox()->get_output_item()->set_plot_to_file_name(
+            options.spool_folder.c_str());
     return true;
 }
 
@@ -162,8 +171,8 @@ HT_Plotter_IO& Plot_Session::cancel_control()
 void Plot_Session::create_device()
 {
     using Create = HT_Plotter_Device_Data* (*)();
-    auto create = reinterpret_cast<Create>(
-        reinterpret_cast<void (*)()>(GetProcAddress(m_module.handle(), "HD_Create_Plotter_Device")));
+    auto create = reinterpret_cast<Create>(reinterpret_cast<void (*)()>(
+        GetProcAddress(m_module.handle(), "HD_Create_Plotter_Device")));
     if (!create) {
         m_error = "the driver module exports no HD_Create_Plotter_Device";
         return;
@@ -179,8 +188,14 @@ void Plot_Session::create_device()
     m_device->establish_configuration();
 }
 
-void Plot_Session::begin_picture() { m_device->begin_picture(&m_document); }
-void Plot_Session::end_picture() { m_device->end_picture(); }
+void Plot_Session::begin_picture()
+{
+    m_device->begin_picture(&m_document);
+}
+void Plot_Session::end_picture()
+{
+    m_device->end_picture();
+}
 
 void Plot_Session::delete_device()
 {

@@ -1,7 +1,7 @@
 // A plot as the host runs it through a loaded driver module: a plotter definition from the model
 // file, the configuration the user chose, the raster device created through the module's exported
-// HD_Create_Plotter_Device, and one picture (begin, drawing, end). Host errors that the driver raises
-// pass to the caller as they are (HT_Exception pointers).
+// HD_Create_Plotter_Device, and one picture (begin, drawing, end). Host errors that the driver
+// raises pass to the caller as they are (HT_Exception pointers).
 #pragma once
 
 #include <memory>
@@ -12,14 +12,15 @@
 #include "plotcfg.h"
 
 // What the user chose; an empty or negative value keeps the model file's default.
-struct Plot_Options {
-    std::u16string media;          // media size name
-    std::u16string source;         // paper source, "P0" to "P9"
-    std::string color;             // "rgb", "indexed", "greys" or "mono"
-    int dpi = 0;                   // 360 or 720
+struct Plot_Options
+{
+    std::u16string media;  // media size name
+    std::u16string source; // paper source, "P0" to "P9"
+    std::string color;     // "rgb", "indexed", "greys" or "mono"
+    int dpi = 0;           // 360 or 720
     int copies = 0;
-    std::u16string output;         // the file the plotter's port writes to (empty: the model file's)
-    std::u16string spool_folder;   // the plot-to-file name: a folder, where copies are spooled
+    std::u16string output;       // the file the plotter's port writes to (empty: the model file's)
+    std::u16string spool_folder; // the plot-to-file name: a folder, where copies are spooled
     std::u16string document = u"sample.dwg";
 };
 

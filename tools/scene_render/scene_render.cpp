@@ -190,11 +190,10 @@ int run(const Options& options)
         return 1;
     }
 
-    draw_test_chart(device,
-                    Chart_Geometry{device.device_configuration().band_width,
-                                   device.device_configuration().band_height,
-                                   device.device_configuration().color_system,
-                                   host_variant().device_image_kind});
+    draw_test_chart(device, Chart_Geometry{device.device_configuration().band_width,
+                                           device.device_configuration().band_height,
+                                           device.device_configuration().color_system,
+                                           host_variant().device_image_kind});
 
     const Img::Image& image = *device.band_image().image();
     std::string error;

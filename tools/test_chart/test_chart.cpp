@@ -29,8 +29,8 @@ class Scene
 {
 public:
     Scene(HT_Renderer_Data& renderer, const Chart_Geometry& geometry)
-        : m_device(renderer), m_geometry(geometry), m_width(geometry.width), m_height(geometry.height),
-          m_bitonal(geometry.color_system == HT_COLOR_SYSTEM_BITONAL)
+        : m_device(renderer), m_geometry(geometry), m_width(geometry.width),
+          m_height(geometry.height), m_bitonal(geometry.color_system == HT_COLOR_SYSTEM_BITONAL)
     {
     }
 
@@ -255,7 +255,7 @@ private:
     bool m_bitonal;
 };
 
-}  // namespace
+} // namespace
 
 void draw_test_chart(HT_Renderer_Data& renderer, const Chart_Geometry& geometry)
 {
@@ -534,7 +534,7 @@ bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& pictur
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error,
                   const Chart_Geometry* page)
@@ -553,7 +553,8 @@ bool read_picture(const std::string& path, Chart_Picture& picture, std::string& 
     return read_png(path, file_size, picture, page, error);
 }
 
-void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry, const Chart_Picture& picture)
+void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry,
+                  const Chart_Picture& picture)
 {
     renderer.clear_drawing_buffer();
     if (picture.width < 1 || picture.height < 1 || geometry.width < 1 || geometry.height < 1)
@@ -575,6 +576,7 @@ void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry, co
     }
     // Pixels with alpha 0 show the page.
     image.image_source()->transparent = 1;
-    const HT_DCI_Point top_left{(geometry.width - width) / 2, geometry.height - (geometry.height - height) / 2, 0};
+    const HT_DCI_Point top_left{(geometry.width - width) / 2,
+                                geometry.height - (geometry.height - height) / 2, 0};
     renderer.draw_dci_image(ink(0, 0, 0), top_left, image);
 }

@@ -11,18 +11,20 @@
 
 #include "hrender.h"
 
-struct Chart_Geometry {
-    int32_t width;              // the drawing area in device dots, 0 to width inclusive
-    int32_t height;             // likewise, 0 to height inclusive, y counting upward
-    int32_t color_system;       // the device's colour system (0 indexed, 1 RGB, 2 bitonal)
-    int32_t device_image_kind;  // the image kind that the device draws itself (8 or 9)
+struct Chart_Geometry
+{
+    int32_t width;             // the drawing area in device dots, 0 to width inclusive
+    int32_t height;            // likewise, 0 to height inclusive, y counting upward
+    int32_t color_system;      // the device's colour system (0 indexed, 1 RGB, 2 bitonal)
+    int32_t device_image_kind; // the image kind that the device draws itself (8 or 9)
 };
 
 // Draws the test chart.
 void draw_test_chart(HT_Renderer_Data& renderer, const Chart_Geometry& geometry);
 
 // An RGBA picture read from a PNG or a binary PPM (P6) file, rows from the top.
-struct Chart_Picture {
+struct Chart_Picture
+{
     int32_t width = 0;
     int32_t height = 0;
     std::vector<HT_RGBA> pixels;
@@ -37,4 +39,5 @@ bool read_picture(const std::string& path, Chart_Picture& picture, std::string& 
 
 // Draws a picture as an image of the device's own kind, scaled to fill the drawing area with its
 // proportions kept, centred, over a white page.
-void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry, const Chart_Picture& picture);
+void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry,
+                  const Chart_Picture& picture);

@@ -69,7 +69,7 @@ struct Options
 {
     std::string command;
     std::u16string module;
-    std::u16string language;  // empty: the deliverable's own
+    std::u16string language; // empty: the deliverable's own
     Plot_Options plot;
     std::string picture;
     long cancel_after = -1;
@@ -242,14 +242,16 @@ int describe_command(Driver_Module& module)
         return 1;
     }
     HT_Smart_Pointer<HT_Error_Handler> error_handler(new HT_Error_Handler);
-    HT_Smart_Pointer<HT_Plotter_Definition> definition(factory->HD_Create_Plotter_Definition(error_handler));
+    HT_Smart_Pointer<HT_Plotter_Definition> definition(
+        factory->HD_Create_Plotter_Definition(error_handler));
     std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(error_handler));
     if (!definition || !loader) {
         std::fprintf(stderr, "vorta_host: the driver made no plotter definition or loader\n");
         return 1;
     }
     if (!loader->Load(definition, HT_Caps_Loader::LOAD_ALL)) {
-        std::fprintf(stderr, "vorta_host: the model file could not be loaded into the definition\n");
+        std::fprintf(stderr,
+                     "vorta_host: the model file could not be loaded into the definition\n");
         return 1;
     }
     auto* pm_loader = dynamic_cast<PM_DRC_Caps_Loader*>(loader.get());
@@ -641,12 +643,13 @@ int configure_command(Driver_Module& module, const Options& options)
     return plot_session(session, options, picture);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     vorta_host::Command_Line line;
-    if (const int status = vorta_host::parse_command_line(argc, argv, VORTA_DEFAULT_DELIVERABLE, line);
+    if (const int status =
+            vorta_host::parse_command_line(argc, argv, VORTA_DEFAULT_DELIVERABLE, line);
         status >= 0)
         return status;
     const Options options = options_from(line);
@@ -657,8 +660,8 @@ int main(int argc, char** argv)
 
     Driver_Module module(path);
     if (!module.is_loaded()) {
-        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n", utf8(path.c_str()).c_str(),
-                     static_cast<unsigned>(module.load_error()));
+        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n",
+                     utf8(path.c_str()).c_str(), static_cast<unsigned>(module.load_error()));
         for (const auto& box : vorta_win::message_boxes())
             std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
                          utf8(box.text.c_str()).c_str());

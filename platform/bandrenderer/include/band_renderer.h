@@ -19,8 +19,9 @@ extern "C" {
 
 /* ---- Result codes of the entry points ------------------------------------------------------- */
 #define RBM_OK 0
-#define RBM_SPOOLER_ERROR (-15)       /* "Spooler Error" */
-#define RBM_UNIDENTIFIED_ERROR (-10)  /* "An error has occurred. The cause cannot be identified."  \
+#define RBM_SPOOLER_ERROR (-15) /* "Spooler Error" */
+#define RBM_UNIDENTIFIED_ERROR                                                                     \
+    (-10)                             /* "An error has occurred. The cause cannot be identified."  \
                                        */
 #define RBM_INVALID_HANDLE (-5)       /* "Incorrect handle used." */
 #define RBM_MEMORY_WRITE_FAILED (-4)  /* "Failed to write to memory." */

@@ -81,8 +81,7 @@ INT_PTR CDialog::DoModal()
     {
         afx_detail::TempMapLock lock;
         Creating creating(this);
-        result = DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, owner, &AfxDlgProc,
-                                 0);
+        result = DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName, owner, &AfxDlgProc, 0);
     }
     // The window is gone; its WM_NCDESTROY detached the object.
     if (m_hWnd != nullptr && !IsWindow(m_hWnd)) {

@@ -198,7 +198,8 @@ void set_modal_dialog_hook(std::function<void(HWND dialog)> hook);
 
 // Sees every message sent to a window with SendMessageW, before the window's procedure does (a
 // harness follows a progress bar this way). An empty function removes the observer.
-void set_message_observer(std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer);
+void set_message_observer(
+    std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer);
 
 // ---- Drawing ----
 // Every call that draws or changes the colours of a device context, oldest first.

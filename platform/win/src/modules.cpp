@@ -303,7 +303,9 @@ bool is_whole_module_file(const std::string& path)
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     Elf64_Ehdr header{};
     bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                  pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&

@@ -583,17 +583,18 @@ std::function<void(HWND, UINT, WPARAM, LPARAM)>& message_observer()
     return observer;
 }
 
-}  // namespace
+} // namespace
 
 namespace vorta_win {
 
-void set_message_observer(std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer)
+void set_message_observer(
+    std::function<void(HWND window, UINT message, WPARAM wparam, LPARAM lparam)> observer)
 {
     std::lock_guard<std::mutex> lock(state().lock);
     message_observer() = std::move(observer);
 }
 
-}  // namespace vorta_win
+} // namespace vorta_win
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {

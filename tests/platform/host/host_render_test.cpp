@@ -160,10 +160,14 @@ TEST(HostRenderTest, PointInsideMatchesEveryEdgeTestOnRandomRegions)
             // A rectangle with a rectangular hole, and a contour of two points.
             const float left = static_cast<float>(coordinate(random) - 41);
             const float bottom = static_cast<float>(coordinate(random) - 41);
-            contours.push_back({{left, bottom, 0}, {left + 60, bottom, 0}, {left + 60, bottom + 50, 0},
+            contours.push_back({{left, bottom, 0},
+                                {left + 60, bottom, 0},
+                                {left + 60, bottom + 50, 0},
                                 {left, bottom + 50, 0}});
-            contours.push_back({{left + 10, bottom + 10, 0}, {left + 30, bottom + 10, 0},
-                                {left + 30, bottom + 20, 0}, {left + 10, bottom + 20, 0}});
+            contours.push_back({{left + 10, bottom + 10, 0},
+                                {left + 30, bottom + 10, 0},
+                                {left + 30, bottom + 20, 0},
+                                {left + 10, bottom + 20, 0}});
             contours.push_back({{left, bottom, 0}, {left + 60, bottom + 50, 0}});
         } else {
             // A polygon of points with fractions.
@@ -197,8 +201,8 @@ TEST(HostRenderTest, PointInsideMatchesEveryEdgeTestOnRandomRegions)
             }
             // Points are floats: the reference tests the same float values.
             const HT_Point point{static_cast<float>(x), static_cast<float>(y), 0};
-            SCOPED_TRACE(testing::Message() << "round " << round << " point " << point.x << ", "
-                                            << point.y);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " point " << point.x << ", " << point.y);
             ASSERT_EQ(region.point_inside(point), reference(contours, point.x, point.y));
         }
     }

@@ -143,8 +143,8 @@ TEST(WinModuleTest, TruncatedModuleFileFailsItsLoad)
     const std::vector<char> whole = win_test::read_file(module_path("PlainModule.dll"));
     ASSERT_GT(whole.size(), 4096u);
     win_test::TempFolder folder;
-    for (size_t length : {size_t{64}, size_t{1024}, whole.size() / 2, whole.size() - 4096,
-                          whole.size() - 1}) {
+    for (size_t length :
+         {size_t{64}, size_t{1024}, whole.size() / 2, whole.size() - 4096, whole.size() - 1}) {
         SCOPED_TRACE(length);
         const std::string path = folder.file("Cut" + std::to_string(length) + ".dll");
         win_test::write_file(path, std::vector<char>(whole.begin(), whole.begin() + length));

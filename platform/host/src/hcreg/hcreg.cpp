@@ -34,8 +34,8 @@ BOOL _DoHtmlHelp(LPCWSTR help_file, LPCWSTR topic, UINT_PTR command)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.help_requests.push_back({help_file != nullptr, help_file ? help_file : u"",
-                               topic != nullptr, topic ? topic : u"", command});
+    r.help_requests.push_back({help_file != nullptr, help_file ? help_file : u"", topic != nullptr,
+                               topic ? topic : u"", command});
     return TRUE;
 }
 

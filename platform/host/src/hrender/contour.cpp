@@ -45,10 +45,9 @@ struct HT_Contour_Set_Data::Edge_Index
     std::size_t slab_of(double y) const
     {
         const double position = (y - heights.front()) * cells_per_height;
-        std::size_t slab =
-            cell_slab[position >= static_cast<double>(cell_slab.size() - 1)
-                          ? cell_slab.size() - 1
-                          : static_cast<std::size_t>(std::max(position, 0.0))];
+        std::size_t slab = cell_slab[position >= static_cast<double>(cell_slab.size() - 1)
+                                         ? cell_slab.size() - 1
+                                         : static_cast<std::size_t>(std::max(position, 0.0))];
         while (slab > 0 && heights[slab] > y)
             --slab;
         while (slab + 2 < heights.size() && heights[slab + 1] <= y)

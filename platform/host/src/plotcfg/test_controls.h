@@ -10,4 +10,4 @@ bool factory_creation_fails(const char* kind);
 // Raises an HT_Error when a test asked the next part setter to fail.
 void check_part_setter(const char16_t* setter);
 
-}  // namespace plotcfg_internal
+} // namespace plotcfg_internal
