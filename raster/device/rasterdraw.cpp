@@ -1,12 +1,14 @@
 // The dot, triangle and clear actions.
 //
 // The dot is the hot path of every plot: the host's fills end in one dot action per pixel. So the
-// device is reached without a virtual call (the class is final), the bounds test is one unsigned
-// compare per axis, and the pixel is written inline through the band image's write context, which
-// drops anything outside the image it holds (a band image made before a later configuration
-// changed the sizes, or none at all). A block that nothing clips and that lies whole inside the
-// image is written through row pointers after one bounds test for the block; the clip test and
-// the blocks cut by an edge or a clip region take out-of-line paths that test every pixel.
+// device is reached without a virtual call (the class is final), and a dot reads one small window
+// (the device's dot state) that holds the dots whose pixel or block lies inside both the band and
+// the band image, with the address of dot (0, 0): one compare per axis, then plain stores through
+// row pointers. The device works the window out anew whenever the configuration or the band image
+// changes. Everything else (a clip region, a block cut by an edge, a band image made before a
+// later configuration changed the sizes or of another pixel kind, none at all, the bitonal image's
+// bits) takes out-of-line paths that test every pixel through the band image's write context,
+// which drops anything outside the image it holds.
 #include "rasterdraw.h"
 
 #include <algorithm>
