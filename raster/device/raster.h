@@ -164,6 +164,39 @@ struct Raster_Picture_State
     int32_t black_index = 1;
 };
 
+// Where the dots of one dot path go when they can be stored straight into the band image: the dots
+// (x, y) with x from x_first on (x_count of them) and y from y_first on (y_count of them) put their
+// pixel, or their whole block, inside both the band and the band image, whose pixels are of the
+// colour system's kind. Every other dot, and every dot of a window whose counts are 0 (no band
+// image, an image of another pixel kind, the bitonal or an unknown colour system), takes the
+// checked path. Worked out from the configuration and the band image whenever either changes, so
+// that a dot reads one small block instead of both.
+struct Raster_Dot_Window
+{
+    // The address of the pixel (or the block's top left pixel) of dot (0, 0): dot (x, y) is at
+    // origin + x * pixel bytes - y * stride. An integer, since for a dot outside the window the
+    // sum may lie outside the image; it is formed only for dots inside.
+    uintptr_t origin = 0;
+    std::size_t stride = 0;
+    int64_t x_first = 0;
+    uint64_t x_count = 0;
+    int64_t y_first = 0;
+    uint64_t y_count = 0;
+    int32_t color_system = -1;
+    int32_t block = 1; // pixels per side of what a dot of the path writes: 1, 2 or 4
+    // The last colour value of a 32-bit dot and its pixel (black and white exchanged, red and blue
+    // swapped), which the dots of a run share; the dot action keeps them.
+    mutable uint32_t last_value = 0;
+    mutable uint32_t last_pixel = 0x00FFFFFFu;
+};
+
+// The windows of the one-pixel dot and of the block dot of the configured resolution.
+struct Raster_Dot_State
+{
+    Raster_Dot_Window pixel;
+    Raster_Dot_Window block;
+};
+
 class Raster_Copy_Spool;
 class Raster_Status_Progress;
 // Test programs set state that a picture start would set through this seam
@@ -268,6 +301,7 @@ public:
     const Raster_Custom_Items& custom_items() const { return m_custom_items; }
     const Raster_Device_Configuration& device_configuration() const { return m_configuration; }
     const Raster_Picture_State& picture_state() const { return m_picture; }
+    const Raster_Dot_State& dot_state() const { return m_dot; }
     int32_t page_counter() const { return m_page_counter; }
 
     // Latches the write failure of a write that raised: every later write of the picture is
@@ -287,6 +321,11 @@ public:
 private:
     // The device that last ran a drawing action; not owned.
     inline static RASTER_Driver* s_current_device = nullptr;
+
+    // Works the dot state out anew from the configuration and the band image: called whenever
+    // either of them changes (the band image calls it through its change hook).
+    void refresh_dot_state();
+    static void band_image_changed(void* device);
 
     // The intake's custom data items.
     void read_custom_items();
@@ -324,6 +363,7 @@ private:
     Raster_Custom_Items m_custom_items;
     Raster_Device_Configuration m_configuration;
     Raster_Picture_State m_picture;
+    Raster_Dot_State m_dot;
 
     friend struct Raster_Driver_Test_Access;
 };

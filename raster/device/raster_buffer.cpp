@@ -57,6 +57,7 @@ bool Raster_Buffer::create(int32_t width, int32_t height, std::unique_ptr<Img::D
     // NOTE: the image keeps its own description of the pixel kind, so the model goes now.
     m_data_model.reset();
     m_context = m_image->createContext(Img::AccessMode::Write, kContextOption);
+    changed();
     return m_context != nullptr;
 }
 
@@ -66,6 +67,7 @@ void Raster_Buffer::release()
     m_context.reset();
     m_data_model.reset();
     m_image.reset();
+    changed();
 }
 
 void Raster_Buffer::clear()

@@ -63,10 +63,28 @@ public:
     // Null when released or when the image could not be made.
     Img::ImageContext* context() const { return m_context.get(); }
 
+    // Called with `owner` at the end of every create() and release(), so that whoever keeps the
+    // image's address and sizes at hand (the device's dot state) follows every change, including
+    // the ones made from outside its owner; null for none.
+    using Change_Hook = void (*)(void* owner);
+    void set_change_hook(Change_Hook hook, void* owner)
+    {
+        m_change_hook = hook;
+        m_change_owner = owner;
+    }
+
 private:
+    void changed() const
+    {
+        if (m_change_hook)
+            m_change_hook(m_change_owner);
+    }
+
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::unique_ptr<Img::DataModel> m_data_model;
     std::unique_ptr<Img::Image> m_image;
     std::unique_ptr<Img::ImageContext> m_context;
+    Change_Hook m_change_hook = nullptr;
+    void* m_change_owner = nullptr;
 };

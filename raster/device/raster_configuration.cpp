@@ -121,6 +121,7 @@ int32_t RASTER_Driver::establish_configuration()
     m_configuration.output_row_width = static_cast<int32_t>(width + 1);
     m_configuration.x_offset = 0;
     m_configuration.y_offset = 0;
+    refresh_dot_state();
 
     actions().dci_dot = ht_action_record(this, m_configuration.resolution > kBlockDotResolution
                                                    ? raster_plotter_draw_over400dpi_dci_dot

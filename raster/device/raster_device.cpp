@@ -71,6 +71,7 @@ RASTER_Driver::RASTER_Driver()
     records.dc_image = ht_action_record(this, raster_plotter_draw_dc_image);
     records.dci_image = ht_action_record(this, raster_plotter_draw_dci_image);
     records.clear_drawing_buffer = ht_action_record(this, raster_plotter_clear_drawing_buffer);
+    m_band_image.set_change_hook(&RASTER_Driver::band_image_changed, this);
 }
 
 RASTER_Driver::~RASTER_Driver()
@@ -79,6 +80,8 @@ RASTER_Driver::~RASTER_Driver()
     // that is gone.
     if (s_current_device == this)
         s_current_device = nullptr;
+    // The band image goes with the members, after the dot state it would tell.
+    m_band_image.set_change_hook(nullptr, nullptr);
     m_definition.reset();
     m_band_image.release();
     // The palette and then the plotter output object go with the members (declared in the reverse

@@ -48,6 +48,7 @@ void RASTER_Driver::spd_initialize_palette()
         color_system = entry->get_color_system();
     }
     m_configuration.color_system = color_system;
+    refresh_dot_state();
     current_options().set_color_system(color_system);
 
     const HT_RGBA back{static_cast<uint8_t>((m_custom_items.back_color >> 16) & 0xFF),

@@ -1,12 +1,14 @@
 // The dot, triangle and clear actions.
 //
 // The dot is the hot path of every plot: the host's fills end in one dot action per pixel. So the
-// device is reached without a virtual call (the class is final), the bounds test is one unsigned
-// compare per axis, and the pixel is written inline through the band image's write context, which
-// drops anything outside the image it holds (a band image made before a later configuration
-// changed the sizes, or none at all). A block that nothing clips and that lies whole inside the
-// image is written through row pointers after one bounds test for the block; the clip test and
-// the blocks cut by an edge or a clip region take out-of-line paths that test every pixel.
+// device is reached without a virtual call (the class is final), and a dot reads one small window
+// (the device's dot state) that holds the dots whose pixel or block lies inside both the band and
+// the band image, with the address of dot (0, 0): one compare per axis, then plain stores through
+// row pointers. The device works the window out anew whenever the configuration or the band image
+// changes. Everything else (a clip region, a block cut by an edge, a band image made before a
+// later configuration changed the sizes or of another pixel kind, none at all, the bitonal image's
+// bits) takes out-of-line paths that test every pixel through the band image's write context,
+// which drops anything outside the image it holds.
 #include "rasterdraw.h"
 
 #include <algorithm>
@@ -37,9 +39,9 @@ RASTER_Driver& device_of(HT_Renderer_Data* renderer)
 // changes: a plot's dots come one after the other from the same device.
 inline bool begin_drawing(RASTER_Driver& device)
 {
-    if (RASTER_Driver::current_device() != &device)
+    if (RASTER_Driver::current_device() != &device) [[unlikely]]
         device.set_current_device(&device);
-    if (device.is_plot_cancelled()) {
+    if (device.is_plot_cancelled()) [[unlikely]] {
         device.band_image().release();
         return false;
     }
@@ -194,13 +196,95 @@ fill_whole_block(Img::ImageContext& context, int32_t color_system, uint32_t pixe
     return false;
 }
 
-} // namespace
-
-void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
-                                 const HT_DCI_Point* point, const uint32_t* color)
+// The window of dots whose pixel or block (of `block` pixels a side) starts at column x + column0
+// and row row0 - y, for dots inside the band (x from x_low to x_high, y from y_low to y_high) whose
+// block also lies inside the image (`columns` x `rows` pixels at `base`).
+Raster_Dot_Window dot_window(uint8_t* base, std::size_t stride, int32_t color_system, int64_t bytes,
+                             int64_t columns, int64_t rows, int64_t block, int64_t column0,
+                             int64_t row0, int64_t x_low, int64_t x_high, int64_t y_low,
+                             int64_t y_high)
 {
-    RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device) || !rendition || !point)
+    Raster_Dot_Window window;
+    // Inside the image: column0 + x from 0 to columns - block, row0 - y from 0 to rows - block.
+    x_low = std::max(x_low, -column0);
+    x_high = std::min(x_high, columns - block - column0);
+    y_low = std::max(y_low, row0 - (rows - block));
+    y_high = std::min(y_high, row0);
+    if (x_high < x_low || y_high < y_low)
+        return window;
+    window.x_first = x_low;
+    window.x_count = static_cast<uint64_t>(x_high - x_low) + 1u;
+    window.y_first = y_low;
+    window.y_count = static_cast<uint64_t>(y_high - y_low) + 1u;
+    window.origin = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(row0) * stride +
+                    static_cast<uintptr_t>(column0 * bytes);
+    window.stride = stride;
+    window.color_system = color_system;
+    window.block = static_cast<int32_t>(block);
+    return window;
+}
+
+// The address of dot (x, y) of a window that holds it.
+inline uint8_t* dot_address(const Raster_Dot_Window& window, int32_t x, int32_t y, int64_t bytes)
+{
+    return reinterpret_cast<uint8_t*>(window.origin + static_cast<uintptr_t>(int64_t{x} * bytes) -
+                                      static_cast<uintptr_t>(int64_t{y}) * window.stride);
+}
+
+// True when dot (x, y) lies inside the window (never for a window of no dots).
+inline bool window_holds(const Raster_Dot_Window& window, int32_t x, int32_t y)
+{
+    const uint64_t dx = static_cast<uint64_t>(int64_t{x} - window.x_first);
+    const uint64_t dy = static_cast<uint64_t>(int64_t{y} - window.y_first);
+    return (dx < window.x_count) & (dy < window.y_count);
+}
+
+// The 32-bit pixel of a colour value (memory order blue, green, red, alpha): stored as red, green,
+// blue, alpha with pure black and pure white exchanged, so that the zero pixel is white paper.
+inline uint32_t rgb_pixel(uint32_t value)
+{
+    // Blue and red change places: the byte order reversed puts red, green, blue in bytes 2, 1, 0
+    // and alpha in byte 0, which one byte shift down drops.
+    const uint32_t rgb = __builtin_bswap32(value) >> 8;
+    // Black (0) and white (0xFFFFFF), the same after the swap, are the two values whose
+    // predecessor, in 32 bits, is 0xFFFFFE or more.
+    const uint32_t exchange = rgb - 1u >= 0xFFFFFEu ? 0xFFFFFFu : 0u;
+    return (rgb ^ exchange) | (value & 0xFF000000u);
+}
+
+// The dot of a window that holds it, unclipped, in the 32-bit or 8-bit colour system: the pixel
+// value and plain stores through row pointers.
+template <int Size>
+[[gnu::always_inline]] inline void store_window_dot(const Raster_Dot_Window& window,
+                                                    const HT_Rendition& rendition, int32_t x,
+                                                    int32_t y, const uint32_t* color)
+{
+    if (window.color_system == HT_COLOR_SYSTEM_RGB_32) [[likely]] {
+        // The colour argument when given, else the rendition's colour: one load from either.
+        const void* source =
+            color ? static_cast<const void*>(color) : static_cast<const void*>(&rendition.color());
+        uint32_t value;
+        std::memcpy(&value, source, 4);
+        // The host's fills hand over run after run of one colour: its pixel is kept.
+        uint32_t pixel = window.last_pixel;
+        if (value != window.last_value) [[unlikely]] {
+            pixel = rgb_pixel(value);
+            window.last_value = value;
+            window.last_pixel = pixel;
+        }
+        fill_block<Size>(dot_address(window, x, y, 4), window.stride, pixel);
+    } else {
+        const uint32_t index = color ? *color : static_cast<uint32_t>(rendition.color_index());
+        fill_block<Size>(dot_address(window, x, y, 1), window.stride, static_cast<uint8_t>(index));
+    }
+}
+
+// The one-pixel dot through every check: the band's bounds, the clip region, the colour system and
+// the image's own bounds. Out of line: the dots that the window holds never come here.
+[[gnu::noinline]] void put_checked_dot(RASTER_Driver& device, const HT_Rendition* rendition,
+                                       const HT_DCI_Point* point, const uint32_t* color)
+{
+    if (!rendition || !point)
         return;
     const int32_t x = point->x;
     const int32_t y = point->y;
@@ -216,15 +300,14 @@ void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition*
     put_dot(device, *rendition, x, y, color);
 }
 
-void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
-                                            const HT_Rendition* rendition,
-                                            const HT_DCI_Point* point, const uint32_t* color)
+// The block dot through every check: the colour system, a block near or beyond the edges moved
+// inside, a clip region or an image that does not hold the block. Out of line: the dots that the
+// window holds never come here.
+[[gnu::noinline]] void put_block_dot(RASTER_Driver& device, const HT_Rendition& rendition,
+                                     const HT_DCI_Point& point, const uint32_t* color)
 {
-    RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device) || !rendition || !point)
-        return;
     uint32_t pixel = 0;
-    if (!dot_pixel(device, *rendition, color, pixel))
+    if (!dot_pixel(device, rendition, color, pixel))
         raise_invalid_color_system(u"raster_plotter_draw_over400dpi_dci_dot");
     Img::ImageContext* context = device.band_image().context();
     if (!context)
@@ -232,8 +315,8 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
 
     const int64_t width = device.device_configuration().band_width;
     const int64_t height = device.device_configuration().band_height;
-    const int64_t px = int64_t{point->x} + device.device_configuration().x_offset;
-    const int64_t yy = int64_t{point->y} + device.device_configuration().y_offset;
+    const int64_t px = int64_t{point.x} + device.device_configuration().x_offset;
+    const int64_t yy = int64_t{point.y} + device.device_configuration().y_offset;
     const int32_t color_system = device.device_configuration().color_system;
 
     int64_t c0 = 0, r0 = 0;
@@ -244,7 +327,7 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
         c0 = px - 1;
         r0 = height - yy - 2;
         if (c0 >= 0 && c0 <= width - 3 && r0 >= 0 && r0 <= height - 3 &&
-            fill_whole_block<4>(*context, color_system, pixel, *rendition, c0, r0))
+            fill_whole_block<4>(*context, color_system, pixel, rendition, c0, r0))
             return;
         c0 = px > width - 3 ? width - 3 : (px > 0 ? px - 1 : px);
         c0 = std::max<int64_t>(c0, 0);
@@ -259,12 +342,92 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
         c0 = px;
         r0 = height - yy - 1;
         if (c0 >= 0 && c0 <= width - 1 && r0 >= 0 && r0 <= height - 1 &&
-            fill_whole_block<2>(*context, color_system, pixel, *rendition, c0, r0))
+            fill_whole_block<2>(*context, color_system, pixel, rendition, c0, r0))
             return;
         c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
         r0 = std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
     }
-    put_checked_block(device, *rendition, *point, pixel, c0, r0);
+    put_checked_block(device, rendition, point, pixel, c0, r0);
+}
+
+} // namespace
+
+void RASTER_Driver::band_image_changed(void* device)
+{
+    static_cast<RASTER_Driver*>(device)->refresh_dot_state();
+}
+
+void RASTER_Driver::refresh_dot_state()
+{
+    m_dot = Raster_Dot_State{};
+    const Raster_Device_Configuration& c = m_configuration;
+    const Img::ImageContext* context = m_band_image.context();
+    const Img::Image* image = m_band_image.image();
+    const int64_t bytes = c.color_system == HT_COLOR_SYSTEM_RGB_32      ? 4
+                          : c.color_system == HT_COLOR_SYSTEM_INDEXED_8 ? 1
+                                                                        : 0;
+    if (!context || !image || bytes == 0 || c.band_width < 0 || c.band_height < 0)
+        return;
+    // The whole image through the context's own test: null for an image of another pixel kind.
+    const int64_t columns = image->width();
+    const int64_t rows = image->height();
+    uint8_t* base =
+        bytes == 4 ? context->block32(0, 0, columns, rows) : context->block8(0, 0, columns, rows);
+    if (!base)
+        return;
+    const std::size_t stride = context->stride();
+    const int64_t width = c.band_width;
+    const int64_t height = c.band_height;
+    const int64_t x_offset = c.x_offset;
+    const int64_t y_offset = c.y_offset;
+    // The one-pixel dot: column x + x offset, row band height - y offset - y, for a dot inside the
+    // band (both bounds inclusive).
+    m_dot.pixel = dot_window(base, stride, c.color_system, bytes, columns, rows, 1, x_offset,
+                             height - y_offset, 0, width, 0, height);
+    // The blocks, where they lie whole inside the band image as the dot puts them (the dots of
+    // every other place are moved inside by the checked path): a 4 x 4 block from one column left
+    // of the dot and two rows above it, a 2 x 2 block from the dot's own pixel and the row above.
+    if (c.resolution > kFourByFourResolution)
+        m_dot.block = dot_window(base, stride, c.color_system, bytes, columns, rows, 4,
+                                 x_offset - 1, height - y_offset - 2, 1 - x_offset,
+                                 width - 2 - x_offset, 1 - y_offset, height - y_offset - 2);
+    else
+        m_dot.block = dot_window(base, stride, c.color_system, bytes, columns, rows, 2, x_offset,
+                                 height - y_offset - 1, -x_offset, width - 1 - x_offset, -y_offset,
+                                 height - y_offset - 1);
+}
+
+void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                 const HT_DCI_Point* point, const uint32_t* color)
+{
+    RASTER_Driver& device = device_of(renderer);
+    if (!begin_drawing(device))
+        return;
+    const Raster_Dot_Window& window = device.dot_state().pixel;
+    if (rendition && point && window_holds(window, point->x, point->y) &&
+        !rendition->has_clip_region()) [[likely]] {
+        store_window_dot<1>(window, *rendition, point->x, point->y, color);
+        return;
+    }
+    put_checked_dot(device, rendition, point, color);
+}
+
+void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
+                                            const HT_Rendition* rendition,
+                                            const HT_DCI_Point* point, const uint32_t* color)
+{
+    RASTER_Driver& device = device_of(renderer);
+    if (!begin_drawing(device) || !rendition || !point)
+        return;
+    const Raster_Dot_Window& window = device.dot_state().block;
+    if (window_holds(window, point->x, point->y) && !rendition->has_clip_region()) [[likely]] {
+        if (window.block == 4)
+            store_window_dot<4>(window, *rendition, point->x, point->y, color);
+        else
+            store_window_dot<2>(window, *rendition, point->x, point->y, color);
+        return;
+    }
+    put_block_dot(device, *rendition, *point, color);
 }
 
 void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition,

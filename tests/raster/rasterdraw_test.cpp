@@ -321,6 +321,111 @@ TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
     }
 }
 
+TEST_F(RasterDrawTest, EveryPixelDotPositionWithBandImagesMadeFromOutside)
+{
+    // The one-pixel path: a dot inside the band (x from 0 to band width, y from 0 to band height)
+    // writes column x and row band height - y, and only where the band image has that pixel; a dot
+    // outside the band writes nothing. The band image is replaced by hand after the plot's own, so
+    // the dots follow an image that the device did not make itself: one of the plot's own size,
+    // a larger one, a smaller one, one of another pixel kind (which takes no dot) and none.
+    const struct
+    {
+        int32_t color_system;
+        int32_t kind; // the band image's own pixel kind
+        uint32_t value;
+    } systems[] = {{HT_COLOR_SYSTEM_RGB_32, Raster_Buffer::KIND_RGBA32, rgba(255, 0, 0, 255)},
+                   {HT_COLOR_SYSTEM_INDEXED_8, Raster_Buffer::KIND_INDEX8, 9},
+                   {HT_COLOR_SYSTEM_BITONAL, Raster_Buffer::KIND_BITONAL, 1}};
+    const struct
+    {
+        const char* name;
+        int32_t width, height; // of the image, in pixels; 0: no image
+        bool other_kind;
+    } images[] = {{"own", 20, 8, false},
+                  {"larger", 31, 17, false},
+                  {"smaller", 6, 4, false},
+                  {"other kind", 20, 8, true},
+                  {"none", 0, 0, false}};
+    for (const auto& system : systems) {
+        for (const auto& made : images) {
+            SCOPED_TRACE(testing::Message()
+                         << "colour system " << system.color_system << ", image " << made.name);
+            Device_Ptr device = plot(small_plot(system.color_system, 360.0f, 9, 6));
+            const int64_t width = device->device_configuration().band_width;
+            const int64_t height = device->device_configuration().band_height;
+            ASSERT_EQ(width, 19);
+            ASSERT_EQ(height, 7);
+            device->band_image().release();
+            if (made.width > 0) {
+                const int32_t kind = made.other_kind ? (system.kind == Raster_Buffer::KIND_RGBA32
+                                                            ? Raster_Buffer::KIND_INDEX8
+                                                            : Raster_Buffer::KIND_RGBA32)
+                                                     : system.kind;
+                ASSERT_TRUE(device->band_image().create(made.width, made.height, kind, 3));
+            }
+            const Img::Image* image = device->band_image().image();
+
+            HT_Rendition rendition;
+            rendition.set_color(kBlack);
+            rendition.set_color_index(9);
+            const uint32_t red = 0xFFFF0000u; // memory order blue, green, red, alpha
+            for (int32_t y = -3; y <= height + 3; ++y) {
+                for (int32_t x = -3; x <= width + 3; ++x) {
+                    SCOPED_TRACE(testing::Message() << "dot " << x << ", " << y);
+                    device->clear_drawing_buffer();
+                    device->draw_dci_dot(rendition, HT_DCI_Point{x, y, 0},
+                                         system.color_system == HT_COLOR_SYSTEM_RGB_32 ? &red
+                                                                                       : nullptr);
+                    if (!image)
+                        continue;
+                    std::set<std::pair<int64_t, int64_t>> expected;
+                    if (!made.other_kind && x >= 0 && x <= width && y >= 0 && y <= height &&
+                        x < image->width() && height - y < image->height())
+                        expected.insert({x, height - y});
+                    std::set<std::pair<int64_t, int64_t>> written;
+                    for (int64_t row = 0; row < image->height(); ++row)
+                        for (int64_t column = 0; column < image->width(); ++column)
+                            if (const uint32_t v = pixel(*device, column, row)) {
+                                written.insert({column, row});
+                                EXPECT_EQ(v, system.value) << column << ", " << row;
+                            }
+                    ASSERT_EQ(written, expected);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RasterDrawTest, ConsecutiveDotsOfChangingColoursEachGetTheirOwnPixel)
+{
+    // One dot after the other on the same row, in the rendition's colour changed between them and
+    // back, on every 32-bit path: red, green, blue and alpha in the pixel's bytes 0 to 3, pure
+    // black and pure white exchanged (the colours are written in memory order blue, green, red).
+    const struct
+    {
+        HT_RGBA color;
+        uint32_t expected;
+    } runs[] = {{kRed, rgba(255, 0, 0, 255)},
+                {kBlack, rgba(255, 255, 255, 255)},
+                {kRed, rgba(255, 0, 0, 255)},
+                {kWhite, rgba(0, 0, 0, 255)},
+                {HT_RGBA{10, 20, 30, 40}, rgba(30, 20, 10, 40)},
+                {kBlack, rgba(255, 255, 255, 255)}};
+    for (const float resolution : {360.0f, 500.0f, 720.0f}) {
+        SCOPED_TRACE(resolution);
+        Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_RGB_32, resolution, 40, 9));
+        const int64_t height = device->device_configuration().band_height;
+        HT_Rendition rendition;
+        // Dots 5 columns apart, so that no block reaches the next one.
+        for (int32_t i = 0; i < static_cast<int32_t>(std::size(runs)); ++i) {
+            rendition.set_color(runs[i].color);
+            device->draw_dci_dot(rendition, HT_DCI_Point{2 + 5 * i, 4, 0});
+        }
+        for (int32_t i = 0; i < static_cast<int32_t>(std::size(runs)); ++i)
+            EXPECT_EQ(pixel(*device, 2 + 5 * i, height - 4), runs[i].expected) << "dot " << i;
+    }
+}
+
 TEST_F(RasterDrawTest, BlocksStayInsideBandImagesSmallerThanABlock)
 {
     // Printable height 0: a band image of 2 rows (band height 1).
