@@ -253,6 +253,21 @@ std::set<std::pair<int64_t, int64_t>> rule_block(int64_t x, int64_t y, int64_t w
     return block;
 }
 
+// The pixels of the band image that hold a value, each checked to hold `value`: what a dot wrote
+// into a cleared image.
+std::set<std::pair<int64_t, int64_t>> written_pixels(const RASTER_Driver& device,
+                                                     const Img::Image& image, uint32_t value)
+{
+    std::set<std::pair<int64_t, int64_t>> written;
+    for (int64_t row = 0; row < image.height(); ++row)
+        for (int64_t column = 0; column < image.width(); ++column)
+            if (const uint32_t v = pixel(device, column, row)) {
+                written.insert({column, row});
+                EXPECT_EQ(v, value) << column << ", " << row;
+            }
+    return written;
+}
+
 TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
 {
     // Each colour system with its dot value: red on RGB stored red, green, blue, alpha; index 9;
@@ -306,14 +321,7 @@ TEST_F(RasterDrawTest, EveryBlockPositionInEveryColourSystemAndImageSize)
                         for (const auto& p : rule_block(x, y, width, height, size))
                             if (p.first < image->width() && p.second < image->height())
                                 expected.insert(p);
-                        std::set<std::pair<int64_t, int64_t>> written;
-                        for (int64_t row = 0; row < image->height(); ++row)
-                            for (int64_t column = 0; column < image->width(); ++column)
-                                if (const uint32_t v = pixel(*device, column, row)) {
-                                    written.insert({column, row});
-                                    EXPECT_EQ(v, system.value) << column << ", " << row;
-                                }
-                        ASSERT_EQ(written, expected);
+                        ASSERT_EQ(written_pixels(*device, *image, system.value), expected);
                     }
                 }
             }
@@ -382,14 +390,7 @@ TEST_F(RasterDrawTest, EveryPixelDotPositionWithBandImagesMadeFromOutside)
                     if (!made.other_kind && x >= 0 && x <= width && y >= 0 && y <= height &&
                         x < image->width() && height - y < image->height())
                         expected.insert({x, height - y});
-                    std::set<std::pair<int64_t, int64_t>> written;
-                    for (int64_t row = 0; row < image->height(); ++row)
-                        for (int64_t column = 0; column < image->width(); ++column)
-                            if (const uint32_t v = pixel(*device, column, row)) {
-                                written.insert({column, row});
-                                EXPECT_EQ(v, system.value) << column << ", " << row;
-                            }
-                    ASSERT_EQ(written, expected);
+                    ASSERT_EQ(written_pixels(*device, *image, system.value), expected);
                 }
             }
         }
