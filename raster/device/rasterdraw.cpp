@@ -48,6 +48,19 @@ inline bool begin_drawing(RASTER_Driver& device)
     return true;
 }
 
+// The 32-bit pixel of a colour value (memory order blue, green, red, alpha): stored as red, green,
+// blue, alpha with pure black and pure white exchanged, so that the zero pixel is white paper.
+inline uint32_t rgb_pixel(uint32_t value)
+{
+    // Blue and red change places: the byte order reversed puts red, green, blue in bytes 2, 1, 0
+    // and alpha in byte 0, which one byte shift down drops.
+    const uint32_t rgb = __builtin_bswap32(value) >> 8;
+    // Black (0) and white (0xFFFFFF), the same after the swap, are the two values whose
+    // predecessor, in 32 bits, is 0xFFFFFE or more.
+    const uint32_t exchange = rgb - 1u >= 0xFFFFFEu ? 0xFFFFFFu : 0u;
+    return (rgb ^ exchange) | (value & 0xFF000000u);
+}
+
 // The pixel value of a dot in the device's colour system: the colour argument when given, else the
 // rendition's colour. False for a colour system other than 0, 1 and 2.
 inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition,
@@ -57,18 +70,9 @@ inline bool dot_pixel(const RASTER_Driver& device, const HT_Rendition& rendition
     case HT_COLOR_SYSTEM_INDEXED_8:
         pixel = (color ? *color : static_cast<uint32_t>(rendition.color_index())) & 0xFFu;
         return true;
-    case HT_COLOR_SYSTEM_RGB_32: {
-        // Memory order blue, green, red, alpha; stored as red, green, blue, alpha with pure black
-        // and pure white exchanged, so that the zero pixel is white paper.
-        const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
-        uint32_t rgb = value & 0xFFFFFFu;
-        if (rgb == 0 || rgb == 0xFFFFFFu)
-            rgb ^= 0xFFFFFFu;
-        // Blue and red change places: the byte order reversed puts red, green, blue in bytes 3,
-        // 2, 1 (byte 0 is zero), one byte shift down puts them in bytes 0, 1, 2.
-        pixel = (__builtin_bswap32(rgb) >> 8) | (value & 0xFF000000u);
+    case HT_COLOR_SYSTEM_RGB_32:
+        pixel = rgb_pixel(color ? *color : ht_rgba_value(rendition.color()));
         return true;
-    }
     case HT_COLOR_SYSTEM_BITONAL: {
         // On a light back colour black sets the bit; on a black one every other colour does.
         const uint32_t value = color ? *color : ht_rgba_value(rendition.color());
@@ -167,35 +171,6 @@ template <int Size, class Pixel>
                         sizeof(Pixel));
 }
 
-// The block of a dot at column c0 and row r0 that lies whole inside the band image (the caller
-// made sure) when nothing clips it and its image holds it too: one bounds test for the block and
-// plain stores through row pointers. False, with nothing written, when it has to go through the
-// checked store of each pixel (a clip region, a band image smaller than the sizes established
-// since, the bitonal image's bits).
-template <int Size>
-[[gnu::always_inline]] inline bool
-fill_whole_block(Img::ImageContext& context, int32_t color_system, uint32_t pixel,
-                 const HT_Rendition& rendition, int64_t c0, int64_t r0)
-{
-    if (rendition.has_clip_region())
-        return false;
-    if (color_system == HT_COLOR_SYSTEM_RGB_32) {
-        uint8_t* first = context.block32(c0, r0, Size, Size);
-        if (!first)
-            return false;
-        fill_block<Size>(first, context.stride(), pixel);
-        return true;
-    }
-    if (color_system == HT_COLOR_SYSTEM_INDEXED_8) {
-        uint8_t* first = context.block8(c0, r0, Size, Size);
-        if (!first)
-            return false;
-        fill_block<Size>(first, context.stride(), static_cast<uint8_t>(pixel));
-        return true;
-    }
-    return false;
-}
-
 // The window of dots whose pixel or block (of `block` pixels a side) starts at column x + column0
 // and row row0 - y, for dots inside the band (x from x_low to x_high, y from y_low to y_high) whose
 // block also lies inside the image (`columns` x `rows` pixels at `base`).
@@ -237,19 +212,6 @@ inline bool window_holds(const Raster_Dot_Window& window, int32_t x, int32_t y)
     const uint64_t dx = static_cast<uint64_t>(int64_t{x} - window.x_first);
     const uint64_t dy = static_cast<uint64_t>(int64_t{y} - window.y_first);
     return (dx < window.x_count) & (dy < window.y_count);
-}
-
-// The 32-bit pixel of a colour value (memory order blue, green, red, alpha): stored as red, green,
-// blue, alpha with pure black and pure white exchanged, so that the zero pixel is white paper.
-inline uint32_t rgb_pixel(uint32_t value)
-{
-    // Blue and red change places: the byte order reversed puts red, green, blue in bytes 2, 1, 0
-    // and alpha in byte 0, which one byte shift down drops.
-    const uint32_t rgb = __builtin_bswap32(value) >> 8;
-    // Black (0) and white (0xFFFFFF), the same after the swap, are the two values whose
-    // predecessor, in 32 bits, is 0xFFFFFE or more.
-    const uint32_t exchange = rgb - 1u >= 0xFFFFFEu ? 0xFFFFFFu : 0u;
-    return (rgb ^ exchange) | (value & 0xFF000000u);
 }
 
 // The dot of a window that holds it, unclipped, in the 32-bit or 8-bit colour system: the pixel
@@ -301,7 +263,8 @@ template <int Size>
 }
 
 // The block dot through every check: the colour system, a block near or beyond the edges moved
-// inside, a clip region or an image that does not hold the block. Out of line: the dots that the
+// inside, a clip region or an image that does not hold the block (each pixel through the checked
+// store). Out of line: the dots that the
 // window holds never come here.
 [[gnu::noinline]] void put_block_dot(RASTER_Driver& device, const HT_Rendition& rendition,
                                      const HT_DCI_Point& point, const uint32_t* color)
@@ -309,26 +272,18 @@ template <int Size>
     uint32_t pixel = 0;
     if (!dot_pixel(device, rendition, color, pixel))
         raise_invalid_color_system(u"raster_plotter_draw_over400dpi_dci_dot");
-    Img::ImageContext* context = device.band_image().context();
-    if (!context)
-        return;
 
     const int64_t width = device.device_configuration().band_width;
     const int64_t height = device.device_configuration().band_height;
     const int64_t px = int64_t{point.x} + device.device_configuration().x_offset;
     const int64_t yy = int64_t{point.y} + device.device_configuration().y_offset;
-    const int32_t color_system = device.device_configuration().color_system;
 
     int64_t c0 = 0, r0 = 0;
     if (device.device_configuration().resolution > kFourByFourResolution) {
         // Columns from one left of the dot to two right of it, rows from two above it to one below.
         // A block inside the band image is where the dot puts it; a dot near an edge (or beyond
         // it) moves the block inside.
-        c0 = px - 1;
         r0 = height - yy - 2;
-        if (c0 >= 0 && c0 <= width - 3 && r0 >= 0 && r0 <= height - 3 &&
-            fill_whole_block<4>(*context, color_system, pixel, rendition, c0, r0))
-            return;
         c0 = px > width - 3 ? width - 3 : (px > 0 ? px - 1 : px);
         c0 = std::max<int64_t>(c0, 0);
         if (r0 < 0)
@@ -339,11 +294,6 @@ template <int Size>
     } else {
         // The dot's own pixel, the one right of it and the two above them (in device y), moved
         // inside at the edges.
-        c0 = px;
-        r0 = height - yy - 1;
-        if (c0 >= 0 && c0 <= width - 1 && r0 >= 0 && r0 <= height - 1 &&
-            fill_whole_block<2>(*context, color_system, pixel, rendition, c0, r0))
-            return;
         c0 = std::clamp<int64_t>(px, 0, std::max<int64_t>(width - 1, 0));
         r0 = std::clamp<int64_t>(height - yy - 1, 0, std::max<int64_t>(height - 1, 0));
     }
