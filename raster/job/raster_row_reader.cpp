@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 // On x86-64 the conversions are also built for the wider vector units, picked at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -127,32 +128,33 @@ void convert_rgb_greys(const uint8_t* source, std::size_t count, uint8_t* destin
     }
 }
 
-// Sixteen indexes at a time, through the table of the 256 converted pixels (1 KiB, which stays in
-// the first-level cache): two 64-bit loads of eight indexes each, and every two pixels looked up
-// with two loads and stored as one 64-bit value. The lookups are plain loads and the stores plain
-// stores, which run beside each other on ports of their own; a lookup built from 256-bit byte
-// shuffles needs sixteen shuffles per colour plane for 32 pixels and measured slower here.
+// Eight pixels from the eight indexes of one 64-bit load, written out whole (no loop, so that
+// every byte is taken with a constant shift whatever the compiler's unrolling): index k is byte k
+// of `indexes`, looked up in the table and stored as pixel k.
+template <std::size_t... K>
+[[gnu::always_inline]] inline void
+convert_eight_indexes(uint64_t indexes, const Packed_Pixel* table, uint8_t* destination,
+                      std::index_sequence<K...>)
+{
+    (std::memcpy(destination + 4 * K, &table[static_cast<uint8_t>(indexes >> (8 * K))], 4), ...);
+}
+
+// Through the table of the 256 converted pixels (1 KiB, which stays in the first-level cache):
+// eight indexes a 64-bit load, and every pixel one table load and one 32-bit store. A pixel costs a
+// byte extraction, a load and a store, which run side by side on ports of their own. Building
+// 64-bit pairs before the store adds two operations a pair and measured slower, and so did 256-bit
+// gathers and a lookup built from 256-bit byte shuffles (sixteen per colour plane for 32 pixels).
 void convert_indexed(const uint8_t* source, std::size_t count,
                      const std::array<Packed_Pixel, 256>& table, uint8_t* destination)
 {
     static_assert(std::endian::native == std::endian::little,
                   "the eight indexes of a 64-bit load are taken from its low byte up");
-    // Pixels k and k + 1 of the eight indexes in `indexes`, as they lie in memory: the first in the
-    // low half.
-    auto pair_at = [&table](uint64_t indexes, unsigned k) {
-        return uint64_t{table[(indexes >> (8 * k)) & 0xFFu]} |
-               uint64_t{table[(indexes >> (8 * k + 8)) & 0xFFu]} << 32;
-    };
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        uint64_t first, second;
-        std::memcpy(&first, source + i, 8);
-        std::memcpy(&second, source + i + 8, 8);
-        for (unsigned k = 0; k < 8; k += 2) {
-            const uint64_t a = pair_at(first, k), b = pair_at(second, k);
-            std::memcpy(destination + 4 * (i + k), &a, 8);
-            std::memcpy(destination + 4 * (i + 8 + k), &b, 8);
-        }
+    for (; i + 8 <= count; i += 8) {
+        uint64_t indexes;
+        std::memcpy(&indexes, source + i, 8);
+        convert_eight_indexes(indexes, table.data(), destination + 4 * i,
+                              std::make_index_sequence<8>{});
     }
     for (; i < count; ++i)
         std::memcpy(destination + 4 * i, &table[source[i]], 4);
