@@ -8,10 +8,11 @@
 // - runs: row after row of consecutive dots, as the host's fills hand them over;
 // - scattered: random places over the whole band image (64 MiB), each dot on a cache line of its
 //   own.
-// The figure is driver / plain store, the median of the iterations' ratios; target: at most 4.
-// Beside it, driver / floor: the least work the behaviour requires per dot (dot_floor.h), an
-// indirect call into a function of another module that makes one virtual call into a third module
-// and the path's 1, 4 or 16 stores; target for runs along rows: at most 1.5.
+// The figures are medians of the iterations' ratios. Driver / floor: the least work the behaviour
+// requires per dot (dot_floor.h), an indirect call into a function of another module that makes one
+// virtual call into a third module and the path's 1, 4 or 16 stores; target for runs along rows:
+// at most 1.5. Beside it, driver / plain store, whose old target (at most 4) the floor replaced: a
+// store alone makes neither the call nor the cancel query.
 #include <cstring>
 #include <memory>
 #include <random>
@@ -158,7 +159,7 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
     set_counter(state, "driver_ns", median(driver_ns));
     set_counter(state, "store_ns", median(store_ns));
     set_counter(state, "ratio", median(ratios));
-    set_counter(state, "target", 4.0);
+    set_counter(state, "old_target", 4.0);
     set_counter(state, "floor_ns", median(floor_ns));
     set_counter(state, "floor_ratio", median(floor_ratios));
     set_counter(state, "floor_stores", c.block * c.block);

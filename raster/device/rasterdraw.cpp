@@ -214,13 +214,30 @@ inline bool window_holds(const Raster_Dot_Window& window, int32_t x, int32_t y)
     return (dx < window.x_count) & (dy < window.y_count);
 }
 
-// The dot of a window that holds it, unclipped, in the 32-bit or 8-bit colour system: the pixel
-// value and plain stores through row pointers.
+// The dot of a window that holds it, unclipped, in the 32-bit or 8-bit colour system: the drawing
+// prologue (the current device and the cancel query; a cancelled plot stores nothing), the pixel
+// value, and plain stores through row pointers.
+//
+// NOTE: a one-pixel dot works out its pixel and address before the prologue and keeps only the
+// device, the address and the pixel across the cancel query's call, which makes that call cheap (a
+// dot costs little more than it). A block needs the stride and more room for its stores, so it is
+// worked out after the query, when the registers are free again.
 template <int Size>
-[[gnu::always_inline]] inline void store_window_dot(const Raster_Dot_Window& window,
-                                                    const HT_Rendition& rendition, int32_t x,
-                                                    int32_t y, const uint32_t* color)
+[[gnu::always_inline]] inline void
+draw_window_dot(RASTER_Driver& device, const Raster_Dot_Window& window,
+                const HT_Rendition& rendition, int32_t x, int32_t y, const uint32_t* color)
 {
+    if constexpr (Size > 1) {
+        if (!begin_drawing(device)) [[unlikely]]
+            return;
+    }
+    auto store = [&device](uint8_t* first, std::size_t stride, auto pixel) {
+        if constexpr (Size == 1) {
+            if (!begin_drawing(device)) [[unlikely]]
+                return;
+        }
+        fill_block<Size>(first, stride, pixel);
+    };
     if (window.color_system == HT_COLOR_SYSTEM_RGB_32) [[likely]] {
         // The colour argument when given, else the rendition's colour: one load from either.
         const void* source =
@@ -234,19 +251,20 @@ template <int Size>
             window.last_value = value;
             window.last_pixel = pixel;
         }
-        fill_block<Size>(dot_address(window, x, y, 4), window.stride, pixel);
+        store(dot_address(window, x, y, 4), window.stride, pixel);
     } else {
         const uint32_t index = color ? *color : static_cast<uint32_t>(rendition.color_index());
-        fill_block<Size>(dot_address(window, x, y, 1), window.stride, static_cast<uint8_t>(index));
+        store(dot_address(window, x, y, 1), window.stride, static_cast<uint8_t>(index));
     }
 }
 
-// The one-pixel dot through every check: the band's bounds, the clip region, the colour system and
-// the image's own bounds. Out of line: the dots that the window holds never come here.
+// The one-pixel dot through the drawing prologue and every check: the band's bounds, the clip
+// region, the colour system and the image's own bounds. Out of line: the dots that the window holds
+// never come here.
 [[gnu::noinline]] void put_checked_dot(RASTER_Driver& device, const HT_Rendition* rendition,
                                        const HT_DCI_Point* point, const uint32_t* color)
 {
-    if (!rendition || !point)
+    if (!begin_drawing(device) || !rendition || !point)
         return;
     const int32_t x = point->x;
     const int32_t y = point->y;
@@ -262,13 +280,16 @@ template <int Size>
     put_dot(device, *rendition, x, y, color);
 }
 
-// The block dot through every check: the colour system, a block near or beyond the edges moved
-// inside, a clip region or an image that does not hold the block (each pixel through the checked
-// store). Out of line: the dots that the
-// window holds never come here.
-[[gnu::noinline]] void put_block_dot(RASTER_Driver& device, const HT_Rendition& rendition,
-                                     const HT_DCI_Point& point, const uint32_t* color)
+// The block dot through the drawing prologue and every check: the colour system, a block near or
+// beyond the edges moved inside, a clip region or an image that does not hold the block (each
+// pixel through the checked store). Out of line: the dots that the window holds never come here.
+[[gnu::noinline]] void put_block_dot(RASTER_Driver& device, const HT_Rendition* rendition_pointer,
+                                     const HT_DCI_Point* point_pointer, const uint32_t* color)
 {
+    if (!begin_drawing(device) || !rendition_pointer || !point_pointer)
+        return;
+    const HT_Rendition& rendition = *rendition_pointer;
+    const HT_DCI_Point& point = *point_pointer;
     uint32_t pixel = 0;
     if (!dot_pixel(device, rendition, color, pixel))
         raise_invalid_color_system(u"raster_plotter_draw_over400dpi_dci_dot");
@@ -351,12 +372,10 @@ void raster_plotter_draw_dci_dot(HT_Renderer_Data* renderer, const HT_Rendition*
                                  const HT_DCI_Point* point, const uint32_t* color)
 {
     RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device))
-        return;
     const Raster_Dot_Window& window = device.dot_state().pixel;
     if (rendition && point && window_holds(window, point->x, point->y) &&
         !rendition->has_clip_region()) [[likely]] {
-        store_window_dot<1>(window, *rendition, point->x, point->y, color);
+        draw_window_dot<1>(device, window, *rendition, point->x, point->y, color);
         return;
     }
     put_checked_dot(device, rendition, point, color);
@@ -367,17 +386,16 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Renderer_Data* renderer,
                                             const HT_DCI_Point* point, const uint32_t* color)
 {
     RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device) || !rendition || !point)
-        return;
     const Raster_Dot_Window& window = device.dot_state().block;
-    if (window_holds(window, point->x, point->y) && !rendition->has_clip_region()) [[likely]] {
+    if (rendition && point && window_holds(window, point->x, point->y) &&
+        !rendition->has_clip_region()) [[likely]] {
         if (window.block == 4)
-            store_window_dot<4>(window, *rendition, point->x, point->y, color);
+            draw_window_dot<4>(device, window, *rendition, point->x, point->y, color);
         else
-            store_window_dot<2>(window, *rendition, point->x, point->y, color);
+            draw_window_dot<2>(device, window, *rendition, point->x, point->y, color);
         return;
     }
-    put_block_dot(device, *rendition, *point, color);
+    put_block_dot(device, rendition, point, color);
 }
 
 void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_Rendition* rendition,

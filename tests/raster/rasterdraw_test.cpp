@@ -624,20 +624,39 @@ TEST_F(RasterDrawTest, CancelledPlotReleasesTheBandImageAndDrawsNothing)
 
 TEST_F(RasterDrawTest, CancelledOver400DotsAndTrianglesDrawNothing)
 {
-    for (const float resolution : {500.0f, 720.0f}) {
-        SCOPED_TRACE(resolution);
-        Device_Ptr device = plot(small_plot(HT_COLOR_SYSTEM_BITONAL, resolution, 5, 4));
-        HT_Plotter_IO* output = shoebox_output(*m_host);
-        device->take_cancel_query_output();
-        output->request_cancel(true);
-        HT_Rendition rendition;
-        const HT_DCI_Point triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
-        device->draw_dci_polytriangle(rendition, 3, triangle);
-        EXPECT_EQ(device->band_image().image(), nullptr);
-        device->draw_dci_dot(rendition, HT_DCI_Point{1, 1, 0});
-        EXPECT_EQ(device->band_image().image(), nullptr);
-        output->request_cancel(false);
-    }
+    // Every colour system: RGB and indexed blocks inside the band image take the short path,
+    // bitonal ones the checked path; both ask first.
+    for (const int32_t color_system :
+         {HT_COLOR_SYSTEM_BITONAL, HT_COLOR_SYSTEM_RGB_32, HT_COLOR_SYSTEM_INDEXED_8})
+        for (const float resolution : {500.0f, 720.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << "colour system " << color_system << ", " << resolution);
+            Device_Ptr device = plot(small_plot(color_system, resolution, 20, 12));
+            HT_Plotter_IO* output = shoebox_output(*m_host);
+            device->take_cancel_query_output();
+            HT_Rendition rendition;
+            rendition.set_color(HT_RGBA{0, 0, 0, 255}); // black: a set bit in bitonal
+            rendition.set_color_index(7);               // a marked pixel in indexed
+            // A block dot inside the band image, then the plot cancelled: the next one releases the
+            // band image and draws nothing.
+            const HT_DCI_Point inside{8, 6, 0};
+            const Raster_Dot_Window& window = device->dot_state().block;
+            const bool held = static_cast<uint64_t>(inside.x - window.x_first) < window.x_count &&
+                              static_cast<uint64_t>(inside.y - window.y_first) < window.y_count;
+            EXPECT_EQ(held, color_system != HT_COLOR_SYSTEM_BITONAL);
+            device->draw_dci_dot(rendition, inside);
+            ASSERT_NE(device->band_image().image(), nullptr);
+            EXPECT_GT(marked_pixels(*device), 0);
+            output->request_cancel(true);
+            device->draw_dci_dot(rendition, inside);
+            EXPECT_EQ(device->band_image().image(), nullptr);
+            device->draw_dci_dot(rendition, HT_DCI_Point{1, 1, 0});
+            EXPECT_EQ(device->band_image().image(), nullptr);
+            const HT_DCI_Point triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+            device->draw_dci_polytriangle(rendition, 3, triangle);
+            EXPECT_EQ(device->band_image().image(), nullptr);
+            output->request_cancel(false);
+        }
 }
 
 TEST_F(RasterDrawTest, DrawingWithoutOrWithAStaleBandImageStaysInside)
