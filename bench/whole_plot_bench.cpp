@@ -693,7 +693,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(name.c_str(), whole_plot, c)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(1);
+            ->Iterations(3);
     }
     return run_benchmarks(argc, argv);
 }

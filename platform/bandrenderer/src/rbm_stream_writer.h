@@ -18,6 +18,12 @@ void append_page_start(std::vector<uint8_t>& out, const PageParams& params);
 void append_band(std::vector<uint8_t>& out, int32_t top, int32_t rows, int32_t width,
                  uint8_t encoding, const uint8_t* pixels, size_t stride);
 void append_page_end(std::vector<uint8_t>& out, uint32_t bands, uint32_t rows);
+// The running CRC-32 of the bands (IEEE polynomial, as zlib computes it; kept inverted between
+// calls) over `count` more bytes, with carry-less multiplication where the processor has it.
+uint32_t crc_update(uint32_t crc, const uint8_t* bytes, std::size_t count);
+// The same through lookup tables alone, on every processor.
+uint32_t crc_update_plain(uint32_t crc, const uint8_t* bytes, std::size_t count);
+
 void append_job_end(std::vector<uint8_t>& out, uint32_t violations, uint32_t bands, uint32_t rows,
                     const std::vector<std::string>& texts);
 
