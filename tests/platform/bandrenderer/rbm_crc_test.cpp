@@ -33,7 +33,8 @@ struct Crc_Case
     const char* name;
     Crc_Function update;
 };
-const Crc_Case kFunctions[] = {{"fastest here", rbm::crc_update}, {"tables", rbm::crc_update_plain}};
+const Crc_Case kFunctions[] = {{"fastest here", rbm::crc_update},
+                               {"tables", rbm::crc_update_plain}};
 
 TEST(RbmCrcTest, KnownValue)
 {
