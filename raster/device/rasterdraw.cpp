@@ -231,13 +231,6 @@ draw_window_dot(RASTER_Driver& device, const Raster_Dot_Window& window,
         if (!begin_drawing(device)) [[unlikely]]
             return;
     }
-    auto store = [&device](uint8_t* first, std::size_t stride, auto pixel) {
-        if constexpr (Size == 1) {
-            if (!begin_drawing(device)) [[unlikely]]
-                return;
-        }
-        fill_block<Size>(first, stride, pixel);
-    };
     if (window.color_system == HT_COLOR_SYSTEM_RGB_32) [[likely]] {
         // The colour argument when given, else the rendition's colour: one load from either.
         const void* source =
@@ -251,10 +244,20 @@ draw_window_dot(RASTER_Driver& device, const Raster_Dot_Window& window,
             window.last_value = value;
             window.last_pixel = pixel;
         }
-        store(dot_address(window, x, y, 4), window.stride, pixel);
+        uint8_t* const first = dot_address(window, x, y, 4);
+        if constexpr (Size == 1) {
+            if (!begin_drawing(device)) [[unlikely]]
+                return;
+        }
+        fill_block<Size>(first, window.stride, pixel);
     } else {
         const uint32_t index = color ? *color : static_cast<uint32_t>(rendition.color_index());
-        store(dot_address(window, x, y, 1), window.stride, static_cast<uint8_t>(index));
+        uint8_t* const first = dot_address(window, x, y, 1);
+        if constexpr (Size == 1) {
+            if (!begin_drawing(device)) [[unlikely]]
+                return;
+        }
+        fill_block<Size>(first, window.stride, static_cast<uint8_t>(index));
     }
 }
 
