@@ -26,43 +26,57 @@ TEST(DefaultSettingsTableTest, RowsFollowTheBlockRules)
 TEST(DefaultSettingsTableTest, PaperTypeSpecificValues)
 {
     // A few rows spelled out, so a slip in the shared rules above cannot hide one in the table.
-    EXPECT_EQ(reference_record(default_settings_table[5]), reference_record({.gamma = 1,
-                                                                             .bothway = 1,
-                                                                             .inkdensity = 0,
-                                                                             .feedoffset = 0,
-                                                                             .vacuum = 0,
-                                                                             .rolltension = 0,
-                                                                             .paperthick = 2,
-                                                                             .gap = 0,
-                                                                             .pagedrying = 0}));
-    EXPECT_EQ(reference_record(default_settings_table[27]), reference_record({.gamma = 1,
-                                                                              .bothway = 1,
-                                                                              .inkdensity = 0,
-                                                                              .feedoffset = 0,
-                                                                              .vacuum = 0,
-                                                                              .rolltension = 0,
-                                                                              .paperthick = 1,
-                                                                              .gap = 0,
-                                                                              .pagedrying = 40}));
-    EXPECT_EQ(reference_record(default_settings_table[31]), reference_record({.gamma = 1,
-                                                                              .bothway = 0,
-                                                                              .inkdensity = 0,
-                                                                              .feedoffset = 0,
-                                                                              .vacuum = 0,
-                                                                              .rolltension = 0,
-                                                                              .paperthick = 3,
-                                                                              .gap = 0,
-                                                                              .pagedrying = 0}));
-    EXPECT_EQ(reference_record(default_settings_table[67]), reference_record({.gamma = 1,
-                                                                              .bothway = 1,
-                                                                              .inkdensity = 0,
-                                                                              .feedoffset = 0,
-                                                                              .vacuum = 0,
-                                                                              .rolltension = 0,
-                                                                              .paperthick = 1,
-                                                                              .gap = 0,
-                                                                              .pagedrying = 40}));
-    EXPECT_EQ(reference_record(default_settings_table[12]), reference_record({}));
+    struct Row
+    {
+        std::size_t index;
+        PaperRecordValues values;
+    };
+    const Row rows[] = {
+        {5,
+         {.gamma = 1,
+          .bothway = 1,
+          .inkdensity = 0,
+          .feedoffset = 0,
+          .vacuum = 0,
+          .rolltension = 0,
+          .paperthick = 2,
+          .gap = 0,
+          .pagedrying = 0}},
+        {27,
+         {.gamma = 1,
+          .bothway = 1,
+          .inkdensity = 0,
+          .feedoffset = 0,
+          .vacuum = 0,
+          .rolltension = 0,
+          .paperthick = 1,
+          .gap = 0,
+          .pagedrying = 40}},
+        {31,
+         {.gamma = 1,
+          .bothway = 0,
+          .inkdensity = 0,
+          .feedoffset = 0,
+          .vacuum = 0,
+          .rolltension = 0,
+          .paperthick = 3,
+          .gap = 0,
+          .pagedrying = 0}},
+        {67,
+         {.gamma = 1,
+          .bothway = 1,
+          .inkdensity = 0,
+          .feedoffset = 0,
+          .vacuum = 0,
+          .rolltension = 0,
+          .paperthick = 1,
+          .gap = 0,
+          .pagedrying = 40}},
+        {12, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(reference_record(default_settings_table[row.index]), reference_record(row.values))
+            << "row " << row.index;
 }
 
 class DefaultTextTest : public DefinitionsStoreTest
