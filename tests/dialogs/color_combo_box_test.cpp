@@ -28,6 +28,7 @@
 #include "afxwin.h"
 #include "color_combo_box.h"
 #include "dialog_state.h"
+#include "dialog_test_support.h"
 #include "host_fixture.h"
 #include "resource.h"
 #include "win_test.h"
@@ -455,21 +456,19 @@ protected:
         dialog_palette = m_saved_palette;
     }
 
-    // Runs the list dialog with `user` acting on the list window.
+    // Runs the list dialog with `user` acting on the list window; no message box is shown.
     void run(std::int32_t code, std::int32_t other_color, const std::function<void(HWND)>& user)
     {
-        bool ran = false;
-        vorta_win::set_modal_dialog_hook([&](HWND dialog) {
-            ran = true;
+        const auto on_list = [&](HWND dialog) {
             const HWND list = GetDlgItem(dialog, kSwapList1);
             ASSERT_NE(list, nullptr);
             vorta_win::clear_drawing_records();
             user(list);
+        };
+        dialog_test::play_user(on_list, [&] {
+            Color_List_Dialog dialog(code, other_color);
+            return dialog.DoModal();
         });
-        Color_List_Dialog dialog(code, other_color);
-        dialog.DoModal();
-        vorta_win::set_modal_dialog_hook({});
-        EXPECT_TRUE(ran) << "the dialog did not open";
     }
 
     CPalette* m_saved_palette = nullptr;

@@ -83,11 +83,17 @@ TEST_F(Configure_Test, DialogThatCannotBeCreatedAnswersFalse)
     DestroyWindow(gone);
     auto definition = dialog_definition({}, m_errors);
     bool seen = false;
-    EXPECT_FALSE(run_dialog(
-        *definition, [&](HWND) { seen = true; }, gone));
+    vorta_win::set_modal_dialog_hook([&](HWND) { seen = true; });
+    EXPECT_FALSE(definition->CustomConfigure(gone));
+    vorta_win::set_modal_dialog_hook(nullptr);
     EXPECT_FALSE(seen);
+    EXPECT_TRUE(vorta_win::message_boxes().empty());
     EXPECT_EQ(CWnd::FromHandlePermanent(gone), nullptr);
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 1);
+    // The failed attempt leaves nothing behind: under a live window the dialog opens as usual.
+    EXPECT_TRUE(run_dialog(
+        *definition, [](HWND dialog) { click(dialog, IDOK); }, m_host));
+    expect_host_window_returned();
 }
 
 TEST_F(Configure_Test, HostErrorReachesTheCallerAfterEverythingIsReleased)

@@ -265,7 +265,7 @@ TEST_F(Colors_Test, BidirectionalClearsTheExportPermission)
 {
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;
-    ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) {
+    ASSERT_TRUE(run_dialog(*definition, {module_text(IDS_EXPORT_NOT_SAVED)}, [](HWND dialog) {
         click(dialog, 1028);
         EXPECT_EQ(settings_saved, 0);
         click(dialog, 1034); // Export is refused now

@@ -59,11 +59,12 @@ protected:
     }
 
     // Opens the dialog on the model defaults, clicks `button` with the file dialog answering
-    // `answer`, and closes the dialog with `close`.
-    void run_with_file(int button, std::optional<std::u16string> answer, int close = IDCANCEL)
+    // `answer`, and closes the dialog with `close`; the message boxes `expected` are shown.
+    void run_with_file(int button, std::optional<std::u16string> answer, int close = IDCANCEL,
+                       const Expected_Boxes& expected = {})
     {
         auto definition = dialog_definition({}, m_errors);
-        run_dialog(*definition, [&](HWND dialog) {
+        run_dialog(*definition, expected, [&](HWND dialog) {
             vorta_win::queue_file_dialog_answer(answer);
             click(dialog, button);
             m_gamma_shown = selection(dialog, 1012);
@@ -149,7 +150,7 @@ TEST_F(Files_Test, ImportRefusals)
         vorta_win::clear_message_boxes();
         const fs::path source = m_other->path() / refusal.name;
         write_file(source, refusal.content);
-        run_with_file(1033, wide(source));
+        run_with_file(1033, wide(source), IDCANCEL, {module_text(refusal.message)});
         EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(refusal.message)})
             << refusal.name;
         // The working file keeps the default text the opening wrote.
@@ -165,7 +166,7 @@ TEST_F(Files_Test, ImportOfTheWorkingFileItselfIsRefused)
     const std::u16string path = wide(temp_folder()) + u"/VORTAplw8800.RZ_";
     build_default_definitions();
     write_file(vorta_win::to_utf8(path), definitions_text);
-    run_with_file(1033, path);
+    run_with_file(1033, path, IDCANCEL, {module_text(IDS_IMPORT_SELECTED_FILE)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_SELECTED_FILE)});
 }
 
@@ -187,7 +188,7 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
     auto definition = dialog_definition({}, m_errors);
-    run_dialog(*definition, [&](HWND dialog) {
+    run_dialog(*definition, {module_text(IDS_IMPORT_WRITE_FAILED)}, [&](HWND dialog) {
         // The working file's folder goes away: the new text has nowhere to go.
         fs::remove_all(temp_folder());
         vorta_win::queue_file_dialog_answer(wide(source));
@@ -206,7 +207,8 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 TEST_F(Files_Test, ExportNeedsAConfirmedDialog)
 {
     // A new process, or a change since the last OK: refused before any file dialog.
-    run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"));
+    run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
+                  {module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_TRUE(vorta_win::file_dialogs().empty());
     EXPECT_FALSE(fs::exists(m_other->path() / "vortaPLW8800.rz_"));
@@ -236,8 +238,11 @@ TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
-    // The save dialog itself first asks whether to replace the file it finds there.
-    run_with_file(1034, wide(temp_folder() / "vortaPLW8800.rz_"));
+    // The save dialog itself first asks whether to replace the file it finds there (in the
+    // system's words, under the title the driver gave it).
+    run_with_file(
+        1034, wide(temp_folder() / "vortaPLW8800.rz_"), IDCANCEL,
+        {Expected_Box::titled(module_text(IDS_EXPORT_TITLE)), module_text(IDS_EXPORT_FOLDER)});
     ASSERT_FALSE(message_texts().empty());
     EXPECT_EQ(message_texts().back(), module_text(IDS_EXPORT_FOLDER));
 
@@ -254,13 +259,15 @@ TEST_F(Files_Test, ExportFailuresAreReported)
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // A folder that does not exist: the copy fails and says so.
-    run_with_file(1034, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"));
+    run_with_file(1034, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"), IDCANCEL,
+                  {module_text(IDS_EXPORT_COPY_FAILED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_COPY_FAILED)});
 
     // A bare file name gives no folder: never the current folder.
     vorta_win::clear_message_boxes();
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
-    run_with_file(1034, std::u16string(u"vortaPLW8800.rz_"));
+    run_with_file(1034, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
+                  {module_text(IDS_EXPORT_FOLDER)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_FOLDER)});
 }
 

@@ -94,7 +94,8 @@ TEST_F(Open_Test, DamagedWorkingFileIsReplacedWithTheDefaults)
     damaged.erase(damaged.find("</dpi720>"), 9);
     write_file(working_file(), damaged);
     auto definition = dialog_definition({}, m_errors);
-    run_dialog(*definition, [](HWND dialog) { click(dialog, IDCANCEL); });
+    run_dialog(*definition, {module_text(IDS_DEFINITIONS_INCORRECT)},
+               [](HWND dialog) { click(dialog, IDCANCEL); });
     ASSERT_EQ(vorta_win::message_boxes().size(), 1u);
     EXPECT_EQ(vorta_win::message_boxes()[0].text, module_text(IDS_DEFINITIONS_INCORRECT));
     EXPECT_EQ(vorta_win::message_boxes()[0].caption, module_text(IDS_CUSTOM_ERROR_TITLE));
@@ -134,7 +135,8 @@ TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
 
     text.push_back(' ');
     write_file(working_file(), text);
-    run_dialog(*definition, [](HWND dialog) { click(dialog, IDCANCEL); });
+    run_dialog(*definition, {module_text(IDS_DEFINITIONS_INCORRECT)},
+               [](HWND dialog) { click(dialog, IDCANCEL); });
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_DEFINITIONS_INCORRECT)});
     EXPECT_EQ(read_file(working_file()), default_text());
 }
@@ -158,7 +160,7 @@ TEST_F(Open_Test, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
     // never one in the current folder.
     vorta_win::set_temp_path(std::u16string(u"/") + std::u16string(1030, u'x'));
     auto definition = dialog_definition({}, m_errors);
-    run_dialog(*definition, [](HWND dialog) {
+    run_dialog(*definition, {module_text(IDS_NO_WORKING_FOLDER)}, [](HWND dialog) {
         EXPECT_EQ(list_items(dialog, 1002).size(), 12u);
         click(dialog, 1033); // Import
         click(dialog, IDCANCEL);

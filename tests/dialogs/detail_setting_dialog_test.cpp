@@ -25,6 +25,7 @@
 #include "advanced_definitions.h"
 #include "detail_setting_dialog.h"
 #include "dialog_state.h"
+#include "dialog_test_support.h"
 #include "host_fixture.h"
 #include "language.h"
 #include "win_test.h"
@@ -128,20 +129,13 @@ protected:
     }
 
     // Runs the dialog with `user` acting in it; `user` ends it (OK or Cancel), else the stand-in
-    // dismisses it with Escape. Returns DoModal's result.
+    // dismisses it with Escape. The dialog shows no message box. Returns DoModal's result.
     INT_PTR run(const std::function<void(HWND)>& user)
     {
-        bool ran = false;
-        vorta_win::set_modal_dialog_hook([&](HWND dialog) {
-            ran = true;
-            user(dialog);
+        return dialog_test::play_user(user, [] {
+            Dlg dialog;
+            return dialog.DoModal();
         });
-        Dlg dialog;
-        const INT_PTR result = dialog.DoModal();
-        vorta_win::set_modal_dialog_hook({});
-        EXPECT_TRUE(ran) << "the dialog did not open";
-        EXPECT_TRUE(vorta_win::message_boxes().empty()) << "a message box was shown";
-        return result;
     }
 
     static void click(HWND dialog, int id)

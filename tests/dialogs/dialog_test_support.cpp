@@ -90,18 +90,61 @@ std::optional<std::int32_t> item_value(const HT_Plotter_Definition& definition, 
     return std::nullopt;
 }
 
+Expected_Box Expected_Box::titled(std::u16string caption)
+{
+    Expected_Box box;
+    box.caption = std::move(caption);
+    return box;
+}
+
+Played_User::Played_User(User user)
+    : m_user(std::move(user)), m_boxes_before(vorta_win::message_boxes().size())
+{
+    vorta_win::set_modal_dialog_hook([this](HWND dialog) {
+        ++m_dialogs;
+        m_user(dialog);
+    });
+}
+
+Played_User::~Played_User()
+{
+    vorta_win::set_modal_dialog_hook(nullptr);
+}
+
+void Played_User::check(const Expected_Boxes& expected) const
+{
+    EXPECT_GT(m_dialogs, 0) << "the dialog did not open: the user never acted";
+    const std::vector<vorta_win::MessageBoxRecord> all = vorta_win::message_boxes();
+    const std::vector<vorta_win::MessageBoxRecord> shown(
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(m_boxes_before, all.size())), all.end());
+    bool same = shown.size() == expected.size();
+    for (std::size_t i = 0; same && i < shown.size(); ++i) {
+        same = (!expected[i].text || *expected[i].text == shown[i].text) &&
+               (!expected[i].caption || *expected[i].caption == shown[i].caption);
+    }
+    if (!same) {
+        testing::Message message;
+        message << "message boxes shown: " << shown.size() << ", expected: " << expected.size();
+        for (const vorta_win::MessageBoxRecord& box : shown)
+            message << "\n  shown \"" << vorta_win::to_utf8(box.text) << "\" ("
+                    << vorta_win::to_utf8(box.caption) << ")";
+        for (const Expected_Box& box : expected)
+            message << "\n  expected "
+                    << (box.text ? "\"" + vorta_win::to_utf8(*box.text) + "\"" : "any text") << " ("
+                    << (box.caption ? vorta_win::to_utf8(*box.caption) : "any caption") << ")";
+        ADD_FAILURE() << message;
+    }
+}
+
+bool run_dialog(HT_RASTER_Plotter_Definition& definition, const Expected_Boxes& expected,
+                const User& user, HWND parent)
+{
+    return play_user(expected, user, [&] { return definition.CustomConfigure(parent); });
+}
+
 bool run_dialog(HT_RASTER_Plotter_Definition& definition, const User& user, HWND parent)
 {
-    vorta_win::set_modal_dialog_hook(user);
-    bool result = false;
-    try {
-        result = definition.CustomConfigure(parent);
-    } catch (...) {
-        vorta_win::set_modal_dialog_hook(nullptr);
-        throw;
-    }
-    vorta_win::set_modal_dialog_hook(nullptr);
-    return result;
+    return run_dialog(definition, Expected_Boxes{}, user, parent);
 }
 
 std::u16string module_text(UINT id)

@@ -3,10 +3,12 @@
 // temporary folder (the home of the working file) for every test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_fixture.h"
@@ -43,9 +45,68 @@ dialog_definition(const Dialog_Setup& setup, const HT_Smart_Pointer<HT_Error_Han
 std::optional<std::int32_t> item_value(const HT_Plotter_Definition& definition,
                                        const char16_t* key);
 
-// Runs CustomConfigure; `user` plays the custom properties dialog (and is called again for each
-// modal dialog it opens, with that dialog). Returns what CustomConfigure returned.
+// A message box that a case expects while its dialog runs. The driver's own boxes are known by
+// their text (from the language data); a question that the system's file dialog asks itself is in
+// the system's words and is known by its caption, the title the driver gave that file dialog.
+struct Expected_Box
+{
+    // A box with this text (any caption).
+    Expected_Box(std::u16string box_text) : text(std::move(box_text)) {}
+    // A box with this caption (any text).
+    static Expected_Box titled(std::u16string caption);
+
+    std::optional<std::u16string> text;
+    std::optional<std::u16string> caption;
+
+private:
+    Expected_Box() = default;
+};
+// The boxes a case expects, in the order they are shown; none by default.
+using Expected_Boxes = std::vector<Expected_Box>;
+
+// Plays a user in each modal dialog that a call opens. A test that plays a user fails when the user
+// never acted (no dialog ran, so the checks inside the user never ran either) or when the message
+// boxes shown meanwhile are not exactly the ones the case expects. The hook is removed on every
+// path; when the call raises, nothing is checked (the test looks at what it caught).
 using User = std::function<void(HWND dialog)>;
+class Played_User
+{
+public:
+    explicit Played_User(User user);
+    ~Played_User();
+    Played_User(const Played_User&) = delete;
+    Played_User& operator=(const Played_User&) = delete;
+
+    // Fails the test unless the user acted and exactly `expected` were shown since construction.
+    void check(const Expected_Boxes& expected) const;
+
+private:
+    User m_user;
+    int m_dialogs = 0;
+    std::size_t m_boxes_before = 0;
+};
+
+// Runs `open` (which opens a modal dialog and returns its result) with `user` playing in it, and
+// checks as Played_User::check does: the case expects the message boxes `expected`, or none.
+// Returns what `open` returned.
+template <typename Open>
+auto play_user(const Expected_Boxes& expected, const User& user, Open&& open) -> decltype(open())
+{
+    Played_User played(user);
+    auto result = open();
+    played.check(expected);
+    return result;
+}
+template <typename Open> auto play_user(const User& user, Open&& open) -> decltype(open())
+{
+    return play_user(Expected_Boxes{}, user, open);
+}
+
+// Runs CustomConfigure; `user` plays the custom properties dialog (and is called again for each
+// modal dialog it opens, with that dialog), and the case expects the message boxes `expected`, or
+// none. Returns what CustomConfigure returned.
+bool run_dialog(HT_RASTER_Plotter_Definition& definition, const Expected_Boxes& expected,
+                const User& user, HWND parent = nullptr);
 bool run_dialog(HT_RASTER_Plotter_Definition& definition, const User& user, HWND parent = nullptr);
 
 // A text of this program's own string table (the driver module's strings, standing in).
