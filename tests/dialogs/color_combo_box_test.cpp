@@ -8,7 +8,7 @@
 // 3. The picker index of a named code is its list position; of any other code the first entry 1 to
 //    255 of the picker table that equals it, else 0.
 // 4. The picker table is the named swatches, two near-whites, the CAD colour-index ramp and a grey
-//    ramp.
+//    ramp, every entry exactly as the rules give it.
 // 5. An entry draws its text at left + s + 5 (s = h - 4), vertically centred and opaque over the
 //    whole item, a swatch square filled with the palette-relative swatch colour and framed in
 //    black, the focus rectangle when focused, grey on button face when disabled, and the dialog
@@ -17,7 +17,6 @@
 // Expected names come from the test program's own string table (it stands in for the driver
 // module), never from literals, so the suite holds in every language.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -244,52 +243,79 @@ int component(std::int32_t code, int c)
     return (code >> (8 * c)) & 0xFF;
 }
 
-// The full colour of hue `hue` degrees at brightness `level`, as real numbers: saturation 1, value
-// `level` (the hue circle of red, yellow, green, cyan, blue, magenta).
-std::array<double, 3> full_colour(int hue, double level)
+// The picker table, worked out entry by entry from the colour rules (not from the driver's table):
+// - entries 0 to 7: the swatch colours of the eight named colours in list order (kNamed);
+// - entries 8 and 9, two near-whites, and 250 to 255, a grey ramp: the rules give these only as
+//   values (0xFEFEFE, 0xFDFDFD; 0x545454 to 0xFCFCFC), copied from the rules' value table;
+// - entries 10 to 249: the colour-index ramp, 24 hues of 15 degrees from red over yellow, green,
+//   cyan, blue and magenta (hue step h at entries 10 + 10h to 19 + 10h), each as five pairs of full
+//   colour and pale tint at the brightness levels 255, 165, 127, 76 and 38.
+//
+// The ramp's whole numbers. The five levels are 100, 65, 50, 30 and 15 % of 255 (255, 165.75,
+// 127.5, 76.5, 38.25), which the rules name cut to whole numbers. Each component takes a share of
+// the level in quarters: 4 for a leading component, 0 for an absent one, and 1, 2 or 3 for the
+// component the hue moves towards or away from in its 15-degree steps. The full colour's component
+// is 255 x percent x share / 4 / 100 and the pale tint's lies halfway up to the level, 255 x
+// percent x (4 + share) / 8 / 100, each cut to a whole number only at the end: three quarters of
+// 165.75 is 124.31, so entry 42 holds 124 (0x007CA5), where three quarters of 165 would give 123;
+// a quarter of 127.5 is 31.87, so entry 24 holds 31 (0x001F7F); the pale tint of that 124 is
+// 145.03, so entry 43 holds 145 (0x5291A5). Worked out this way, all 240 ramp values agree with
+// the rules' value table (compared with that table entry by entry, not with the driver's). The six
+// pure colours of the ramp (entries 10, 50, 90, 130, 170, 210) would equal named colours; each of
+// their components of 0 is raised to 1 (0x0101FF for red), so that a picked ramp colour never reads
+// back as a named one.
+std::array<std::int32_t, 256> picker_table_from_the_rules()
 {
-    const int sector = hue / 60;
-    const double f = (hue % 60) / 60.0;
-    const double rise = level * f;
-    const double fall = level * (1.0 - f);
-    switch (sector) {
-    case 0:
-        return {level, rise, 0};
-    case 1:
-        return {fall, level, 0};
-    case 2:
-        return {0, level, rise};
-    case 3:
-        return {0, fall, level};
-    case 4:
-        return {rise, 0, level};
-    default:
-        return {level, 0, fall};
+    std::array<std::int32_t, 256> table{};
+    for (std::size_t i = 0; i < kNamed.size(); ++i)
+        table[i] = static_cast<std::int32_t>(kNamed[i].swatch);
+    table[8] = 0xFEFEFE;
+    table[9] = 0xFDFDFD;
+
+    constexpr int kLevelPercent[5] = {100, 65, 50, 30, 15};
+    for (int hue = 0; hue < 24; ++hue) {
+        // Shares of red, green and blue in quarters: six sectors of four steps, from red (4, 0, 0)
+        // towards yellow (4, 4, 0), green, cyan, blue and magenta (4, 0, 4).
+        const int step = hue % 4;
+        const std::array<std::array<int, 3>, 6> sectors = {{{4, step, 0},
+                                                            {4 - step, 4, 0},
+                                                            {0, 4, step},
+                                                            {0, 4 - step, 4},
+                                                            {step, 0, 4},
+                                                            {4, 0, 4 - step}}};
+        const std::array<int, 3>& share = sectors[static_cast<std::size_t>(hue / 4)];
+        for (int shade = 0; shade < 5; ++shade) {
+            const int percent = kLevelPercent[shade];
+            std::int32_t full = 0;
+            std::int32_t pale = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int share_c = share[static_cast<std::size_t>(c)];
+                int full_c = 255 * percent * share_c / 400;
+                if (shade == 0 && step == 0 && full_c == 0)
+                    full_c = 1; // the nudge of a pure colour
+                full |= full_c << (8 * c);
+                pale |= (255 * percent * (4 + share_c) / 800) << (8 * c);
+            }
+            const std::size_t entry = static_cast<std::size_t>(10 + 10 * hue + 2 * shade);
+            table[entry] = full;
+            table[entry + 1] = pale;
+        }
     }
+
+    constexpr std::int32_t kGreys[6] = {0x545454, 0x767676, 0x989898, 0xBABABA, 0xDCDCDC, 0xFCFCFC};
+    for (std::size_t i = 0; i < 6; ++i)
+        table[250 + i] = kGreys[i];
+    return table;
 }
 
 TEST(ColorIndexTableTest, HoldsTheNamedSwatchesTheRampAndTheGreys)
 {
-    for (std::size_t i = 0; i < kNamed.size(); ++i)
-        EXPECT_EQ(static_cast<COLORREF>(color_index_table[i]), kNamed[i].swatch) << i;
-    EXPECT_EQ(color_index_table[8], 0xFEFEFE);
-    EXPECT_EQ(color_index_table[9], 0xFDFDFD);
-
-    // The ramp: 24 hues of 15 degrees, each as five pairs (full colour, pale tint) at the levels
-    // 255, 165, 127, 76 and 38. The pale tint lies halfway between the full colour and the grey of
-    // the same level. The values are whole numbers: allow one step of rounding.
-    const double levels[5] = {255, 165, 127, 76, 38};
-    for (int hue_step = 0; hue_step < 24; ++hue_step) {
-        for (int shade = 0; shade < 5; ++shade) {
-            const int entry = 10 + 10 * hue_step + 2 * shade;
-            const std::array<double, 3> full = full_colour(15 * hue_step, levels[shade]);
-            for (int c = 0; c < 3; ++c) {
-                SCOPED_TRACE(testing::Message() << "entry " << entry << " component " << c);
-                EXPECT_LE(std::abs(component(color_index_table[entry], c) - full[c]), 1.0);
-                const double pale = (full[c] + levels[shade]) / 2;
-                EXPECT_LE(std::abs(component(color_index_table[entry + 1], c) - pale), 1.0);
-            }
-        }
+    // Every entry exactly: one step off in one component is another colour for the picker.
+    const std::array<std::int32_t, 256> expected = picker_table_from_the_rules();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(color_index_table[i], expected[i])
+            << "entry " << i << ": 0x" << std::hex << color_index_table[i] << ", expected 0x"
+            << expected[i];
     }
     // The six pure colours of the ramp differ from the named swatches (the nudge), so that a picked
     // ramp colour never reads back as a named one.
