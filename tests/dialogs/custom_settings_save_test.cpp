@@ -1,12 +1,15 @@
 // OK and Cancel of the custom properties dialog: what reaches the configuration, the record store
 // and the working file.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "advanced_definitions.h"
 #include "dialog_state.h"
 #include "dialog_test_support.h"
+#include "herror.h"
 #include "host_test.h"
 #include "resource.h"
 #include "win_test.h"
@@ -227,6 +230,153 @@ TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
     EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 0);
 }
+
+// ---- The order of OK's writes ----
+
+struct Order_Case
+{
+    const char* name;
+    float dpi;
+    long color_count; // 256: colour; 2: monochrome
+};
+
+void PrintTo(const Order_Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OkWriteOrderTest : public Dialog_Test, public ::testing::WithParamInterface<Order_Case>
+{
+};
+
+// The keys OK writes, in order: the 26 items of the dialog side (the per-resolution keys of the
+// current resolution, the paper kinds of the current colour mode), then the nine per-resolution
+// items of the other resolution, gamma and bidirectional first, then roll tension, feed offset,
+// ink density, drying time, paper thickness, suction and platen gap.
+std::vector<std::u16string> write_order(bool at_360, bool colour)
+{
+    const std::u16string here = at_360 ? u"_360" : u"_720";
+    const std::u16string other = at_360 ? u"_720" : u"_360";
+    const std::u16string mode = colour ? u"_color" : u"_mono";
+    return {u"RASTER_RGB_Compare1_IndexColor",
+            u"RASTER_RGB_Compare2_IndexColor",
+            u"RASTER_RGB_Compare3_IndexColor",
+            u"RASTER_RGB_Swap1_IndexColor",
+            u"RASTER_RGB_Swap2_IndexColor",
+            u"RASTER_RGB_Swap3_IndexColor",
+            u"RASTER_ChangeColor",
+            u"RASTER_Draw2Black",
+            u"RASTER_ConvertColor1",
+            u"RASTER_ConvertColor2",
+            u"RASTER_ConvertColor3",
+            u"Device_ID",
+            u"PaperKindMode_mk" + mode,
+            u"PaperKindMode_pk" + mode,
+            u"GammaMode" + here,
+            u"ColorCorrectMode",
+            u"BothSideProcess" + here,
+            u"CartrigeOpt",
+            u"Color4Mode",
+            u"RollTensionMode" + here,
+            u"FeedOffset" + here,
+            u"InkDensity" + here,
+            u"PageDryingTime" + here,
+            u"PaperThick" + here,
+            u"VacuumIndex" + here,
+            u"PlatenGapMode" + here,
+            u"GammaMode" + other,
+            u"BothSideProcess" + other,
+            u"RollTensionMode" + other,
+            u"FeedOffset" + other,
+            u"InkDensity" + other,
+            u"PageDryingTime" + other,
+            u"PaperThick" + other,
+            u"VacuumIndex" + other,
+            u"PlatenGapMode" + other};
+}
+
+// The data object each item holds. An item that is written takes a new one; holding the old one
+// keeps its address from being reused, so a written item is one whose data object changed.
+std::map<std::u16string, HT_Smart_Pointer<HT_Custom_Data>>
+data_objects(const HT_Plotter_Definition& definition)
+{
+    std::map<std::u16string, HT_Smart_Pointer<HT_Custom_Data>> objects;
+    HT_Smart_Pointer<HT_Custom_Configurations> items =
+        definition.get_plotter_configuration()->get_custom_configuration();
+    for (int i = 0; i < items->count(); ++i)
+        objects[items->item(i)->get_key().text()] = items->item(i)->get_data();
+    return objects;
+}
+
+std::set<std::u16string>
+written_keys(const std::map<std::u16string, HT_Smart_Pointer<HT_Custom_Data>>& before,
+             const HT_Plotter_Definition& definition)
+{
+    std::set<std::u16string> written;
+    for (const auto& [key, data] : data_objects(definition)) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second.get() != data.get())
+            written.insert(key);
+    }
+    return written;
+}
+
+TEST_P(OkWriteOrderTest, ItemsAreWrittenInTheirFixedOrder)
+{
+    // The host can refuse any write (a host error ends OK there), so what reaches the
+    // configuration before a refusal depends on the order. OK runs again and again, the host
+    // refusing the write after the first n: the items written are then writes 1 to n, of which
+    // write n is the one that the run before did not make. The run without a refusal ends the list.
+    const Order_Case c = GetParam();
+    Dialog_Setup setup;
+    setup.x_resolution = setup.y_resolution = c.dpi;
+    setup.color_count = c.color_count;
+    const std::vector<std::u16string> expected = write_order(c.dpi == 360, c.color_count == 256);
+
+    std::vector<std::u16string> order;
+    std::set<std::u16string> written_before;
+    bool completed = false;
+    for (int made = 1; !completed && made <= static_cast<int>(expected.size()) + 1; ++made) {
+        SCOPED_TRACE(testing::Message() << "host refuses the write after " << made);
+        auto definition = dialog_definition(setup, m_errors);
+        const auto before = data_objects(*definition);
+        try {
+            EXPECT_TRUE(run_dialog(*definition, [made](HWND dialog) {
+                ht_test::fail_part_setter(made);
+                click(dialog, IDOK);
+            }));
+            completed = true;
+        } catch (HT_Exception* error) {
+            delete error;
+        }
+        ht_test::clear_part_setter_failure();
+        const std::set<std::u16string> written = written_keys(before, *definition);
+        std::vector<std::u16string> added;
+        std::set_difference(written.begin(), written.end(), written_before.begin(),
+                            written_before.end(), std::back_inserter(added));
+        // Every run makes the writes of the one before and exactly one more.
+        EXPECT_TRUE(std::includes(written.begin(), written.end(), written_before.begin(),
+                                  written_before.end()));
+        ASSERT_EQ(added.size(), 1u);
+        order.push_back(added.front());
+        written_before = written;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(order, expected);
+}
+
+const Order_Case kOrderCases[] = {
+    {"At360Colour", 360, 256},
+    {"At720Colour", 720, 256},
+    {"At360Monochrome", 360, 2},
+    {"At720Monochrome", 720, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(ResolutionsAndColourModes, OkWriteOrderTest,
+                         ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<Order_Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace dialog_test
