@@ -249,7 +249,7 @@ BOOL CDlgCustomSettings::OnInitDialog()
     fill_paper_types();
 
     m_bResolution720 = m_resolution.x != kResolution360;
-    m_nPrintModeRow = 2 * current_paper_index() + m_bResolution720;
+    m_nPrintModeRow = print_mode_row(current_paper_index());
     m_nColorCorrect = read_checked_item(u"ColorCorrectMode", m_itemColorCorrectMode, 0);
     update_color_correction(false);
 
@@ -623,6 +623,17 @@ void CDlgCustomSettings::write_paper_settings()
 std::int32_t CDlgCustomSettings::current_paper_index() const
 {
     return m_nCartridge != 0 ? m_nPaperKindPhoto : m_nPaperKindMatte;
+}
+
+// The paper kind comes from the host's configuration and may hold anything: it is checked against
+// the papers of the largest print-mode table before the multiplication, so that no value can
+// overflow the row.
+std::int32_t CDlgCustomSettings::print_mode_row(std::int32_t paper_index) const
+{
+    const std::size_t papers = print_mode_table(Print_Mode_Table::matte_black_color).size() / 2;
+    if (paper_index < 0 || static_cast<std::size_t>(paper_index) >= papers)
+        return kNoPrintModeRow;
+    return 2 * paper_index + (m_bResolution720 ? 1 : 0);
 }
 
 bool CDlgCustomSettings::store_current_record(std::int32_t paper_index) const

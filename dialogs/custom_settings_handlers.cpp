@@ -194,7 +194,7 @@ void CDlgCustomSettings::OnSelchangePaperType()
     // Also when the same paper type is chosen again: it returns to its stored values.
     load_record(selection, m_resolution.x);
     show_gamma();
-    m_nPrintModeRow = 2 * selection + m_bResolution720;
+    m_nPrintModeRow = print_mode_row(selection);
     update_color_correction(true);
     show_bidirectional();
     settings_saved = 0;
