@@ -5,7 +5,8 @@
 //  1. Without a usable temporary folder both paths stay empty, nothing is read or written, and no
 //     file appears anywhere else.
 //  2. Only a file that is not there reads as missing; a file that cannot be opened or read reads
-//     as unreadable and is left as it was.
+//     as unreadable and is left as it was. Only regular files are opened: a named pipe or a device
+//     is refused at once, never waited on.
 //  3. A file of 40960 bytes or more (the size in 64 bits) is refused without being read.
 //  4. A rewrite replaces the working file whole or not at all, and leaves no temporary file.
 //  5. An import reads exactly the bytes of the file; an export copies the working file, never onto
@@ -302,6 +303,14 @@ TEST_F(WorkingFileTest, AFileThatCannotBeReadIsLeftAlone)
              EXPECT_TRUE(S_ISDIR(st.st_mode));
              EXPECT_EQ(file_bytes(working_file() + "/inside"), "kept");
          }},
+        // A plain open would wait for the pipe's other end for ever.
+        {"a named pipe in its place", false,
+         [&] { ASSERT_EQ(mkfifo(working_file().c_str(), 0600), 0); },
+         [&] {
+             struct stat st;
+             ASSERT_EQ(stat(working_file().c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
         {"no read permission", true,
          [&] {
              put_file(working_file(), text);
@@ -521,6 +530,7 @@ TEST_F(WorkingFileTest, ImportReadsExactlyTheFilesBytes)
 TEST_F(WorkingFileTest, ImportRefusesWhatItCannotReadWhole)
 {
     ASSERT_EQ(mkdir(in_folder("folder.rz_").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(in_folder("pipe.rz_").c_str(), 0600), 0);
     const std::string large = in_folder("large.rz_");
     const std::string sparse = in_folder("sparse.rz_");
     put_file(large, valid_text_of_size(kLargestText));
@@ -532,6 +542,9 @@ TEST_F(WorkingFileTest, ImportRefusesWhatItCannotReadWhole)
         {sparse, Import_Read::too_large},
         {in_folder("missing.rz_"), Import_Read::cannot_read},
         {in_folder("folder.rz_"), Import_Read::cannot_read},
+        // Not waited on: a named pipe and a device are no files to import.
+        {in_folder("pipe.rz_"), Import_Read::cannot_read},
+        {"/dev/null", Import_Read::cannot_read},
     };
     const std::string short_read = short_read_file();
     if (!short_read.empty()) {
