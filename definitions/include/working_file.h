@@ -91,11 +91,13 @@ enum class Export_Result
     copied,
     temp_folder, // the destination folder is the temporary folder itself
     bad_folder,  // the selected path gives no absolute folder, or one too long to split
-    copy_failed, // also the temporary folder under another name (CopyFileW refuses to copy the
-                 // working file onto itself), and no working file (locate_working_file failed)
+    copy_failed, // also the temporary folder under another name, and no working file that can
+                 // be read whole (locate_working_file failed, or it is gone or no regular file)
 };
 // Copies the working file into the folder of selected_path (its drive and directory; the file
-// name typed is not used), as kWorkingFileName, overwriting an earlier export. The folder must be
-// absolute ("C:\...", or "\..." from the root) and its directory part at most _MAX_DIR - 1 (255)
-// characters; it is compared with temp_folder_path as paths compare (see check_import_path).
+// name typed is not used), as kWorkingFileName, replacing an earlier export only once the copy
+// is whole (a temporary file beside it, renamed over it; a link there is replaced itself). The
+// folder must be absolute ("C:\...", or "\..." from the root) and its directory part at most
+// _MAX_DIR - 1 (255) characters; it is compared with temp_folder_path as paths compare (see
+// check_import_path).
 Export_Result export_working_file(LPCWSTR selected_path);
