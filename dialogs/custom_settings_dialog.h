@@ -179,6 +179,9 @@ private:
     };
     // The selection each colour list showed when the dialog opened (CB_ERR for none).
     int m_openSelection[6] = {CB_ERR, CB_ERR, CB_ERR, CB_ERR, CB_ERR, CB_ERR};
+    // The working file exists but could not be read at opening: the records in memory are the
+    // defaults, not its records, so OK leaves it as it is (until an import replaces it).
+    bool m_keepWorkingFile = false;
     static const Color_Row kColorRows[6];
 
     // ---- Opening

@@ -32,6 +32,10 @@ extern int definitions_valid;
 // Export is permitted: set by OK of the custom properties dialog, cleared by Cancel and by the
 // changes that make the working file differ from what a confirmed dialog wrote.
 extern int settings_saved;
+// 1 when the last OK of the custom properties dialog did not save the advanced definitions to the
+// working file (it could not be written, or it could not be read at opening and was kept as it
+// was); 0 once an OK saved them. An export refused meanwhile says so, rather than asking for OK.
+extern int definitions_save_failed;
 
 // ---- File helpers (thin wrappers over the Windows file functions) ----
 HANDLE open_file_for_read(LPCWSTR path);  // GENERIC_READ, share read, OPEN_EXISTING

@@ -32,6 +32,7 @@ WCHAR temp_folder_path[kWidePathSize];
 WCHAR working_file_path[kWidePathSize];
 int definitions_valid;
 int settings_saved;
+int definitions_save_failed;
 
 namespace {
 
