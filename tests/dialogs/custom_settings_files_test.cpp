@@ -46,6 +46,17 @@ std::u16string wide(const fs::path& path)
     return vorta_win::from_utf8(path.string());
 }
 
+// A record text with these values and 0 for feedoffset, vacuum, rolltension, gap and pagedrying.
+std::string record_of(int gamma, int bothway, int inkdensity, int paperthick)
+{
+    const std::string head = "<gamma>" + std::to_string(gamma) + "</gamma><bothway>" +
+                             std::to_string(bothway) + "</bothway><inkdensity>" +
+                             std::to_string(inkdensity) + "</inkdensity>";
+    return head + "<feedoffset>0</feedoffset><vacuum>0</vacuum><rolltension>0</rolltension>" +
+           "<paperthick>" + std::to_string(paperthick) +
+           "</paperthick><gap>0</gap><pagedrying>0</pagedrying>";
+}
+
 // The default text with the 360 dpi record of paper 01 replaced.
 std::string text_with_paper01(const std::string& record)
 {
@@ -95,10 +106,7 @@ protected:
 
 TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>0</bothway><inkdensity>7</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>1</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 0, 7, 1));
     // Any letter case of the file name is accepted.
     const fs::path source = m_other->path() / "VORTAplw8800.RZ_";
     write_file(source, text);
@@ -128,10 +136,7 @@ TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
 
 TEST_F(Files_Test, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>1</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>4</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 1, 0, 4));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
     run_with_file(1033, wide(source), IDCANCEL);
@@ -196,10 +201,7 @@ TEST_F(Files_Test, ImportCancelledChangesNothing)
 
 TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>0</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>9</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 0, 0, 9));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
     auto definition = dialog_definition({}, m_errors);
@@ -282,6 +284,34 @@ TEST_F(Files_Test, ExportFailuresAreReported)
 
 // ---- The working file at opening and at OK ----
 
+struct Confirmed
+{
+    bool ok;      // what CustomConfigure returned
+    int openings; // how often the user saw the dialog
+};
+
+// Opens the dialog, chooses gamma 1.8 and confirms with `confirm` (a click on OK, perhaps under a
+// failure of the test's making).
+Confirmed confirm_gamma(HT_RASTER_Plotter_Definition& definition,
+                        const std::function<void(HWND)>& confirm)
+{
+    Confirmed confirmed{false, 0};
+    confirmed.ok = run_dialog(definition, [&](HWND dialog) {
+        ++confirmed.openings;
+        select_index(dialog, 1012, 0);
+        confirm(dialog);
+    });
+    return confirmed;
+}
+
+// The one message box shown: the text of `id`, with the dialog's error title and icon.
+void expect_one_error(UINT id)
+{
+    ASSERT_EQ(message_texts(), std::vector<std::u16string>{module_text(id)});
+    EXPECT_EQ(vorta_win::message_boxes()[0].caption, module_text(IDS_CUSTOM_ERROR_TITLE));
+    EXPECT_EQ(vorta_win::message_boxes()[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> entries(const fs::path& folder)
 {
@@ -324,19 +354,11 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
         c.make(working_file());
         settings_saved = 1;
         auto definition = dialog_definition({}, m_errors);
-        int opened = 0;
-        const bool ok = run_dialog(*definition, [&](HWND dialog) {
-            ++opened;
-            select_index(dialog, 1012, 0); // gamma 1.8
-            click(dialog, IDOK);
-        });
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(opened, 1);
-        ASSERT_EQ(message_texts(),
-                  std::vector<std::u16string>{module_text(IDS_DEFINITIONS_UNREADABLE)});
-        EXPECT_EQ(vorta_win::message_boxes()[0].caption, module_text(IDS_CUSTOM_ERROR_TITLE));
-        EXPECT_EQ(vorta_win::message_boxes()[0].type & MB_ICONERROR,
-                  static_cast<UINT>(MB_ICONERROR));
+        const Confirmed confirmed =
+            confirm_gamma(*definition, [](HWND dialog) { click(dialog, IDOK); });
+        EXPECT_TRUE(confirmed.ok);
+        EXPECT_EQ(confirmed.openings, 1);
+        expect_one_error(IDS_DEFINITIONS_UNREADABLE);
         // The items are written; the file is as it was, with nothing left beside it.
         EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
         EXPECT_TRUE(c.is_kept(working_file()));
@@ -350,10 +372,7 @@ TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
     // A named pipe in the working file's place; the user imports a file and confirms: the import
     // and then OK write the working file as they always do.
     mkfifo(working_file().c_str(), 0600);
-    const std::string imported = text_with_paper01(
-        "<gamma>0</gamma><bothway>0</bothway><inkdensity>5</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>1</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string imported = text_with_paper01(record_of(0, 0, 5, 1));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, imported);
     auto definition = dialog_definition({}, m_errors);
@@ -443,20 +462,12 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
         settings_saved = 1;
         c.before_open(temp_folder());
         auto definition = dialog_definition({}, m_errors);
-        int opened = 0;
-        const bool ok = run_dialog(*definition, [&](HWND dialog) {
-            ++opened;
-            select_index(dialog, 1012, 0); // gamma 1.8
-            c.press_ok(dialog, temp_folder());
-        });
+        const Confirmed confirmed =
+            confirm_gamma(*definition, [&](HWND dialog) { c.press_ok(dialog, temp_folder()); });
         c.restore(temp_folder());
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(opened, 1);
-        ASSERT_EQ(message_texts(),
-                  std::vector<std::u16string>{module_text(IDS_DEFINITIONS_NOT_SAVED)});
-        EXPECT_EQ(vorta_win::message_boxes()[0].caption, module_text(IDS_CUSTOM_ERROR_TITLE));
-        EXPECT_EQ(vorta_win::message_boxes()[0].type & MB_ICONERROR,
-                  static_cast<UINT>(MB_ICONERROR));
+        EXPECT_TRUE(confirmed.ok);
+        EXPECT_EQ(confirmed.openings, 1);
+        expect_one_error(IDS_DEFINITIONS_NOT_SAVED);
         EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
         EXPECT_EQ(settings_saved, 0);
         if (c.kept != nullptr)
