@@ -249,7 +249,7 @@ BOOL CDlgCustomSettings::OnInitDialog()
     fill_paper_types();
 
     m_bResolution720 = m_resolution.x != kResolution360;
-    m_nPrintModeRow = 2 * current_paper_index() + m_bResolution720;
+    m_nPrintModeRow = print_mode_row(current_paper_index());
     m_nColorCorrect = read_checked_item(u"ColorCorrectMode", m_itemColorCorrectMode, 0);
     update_color_correction(false);
 
@@ -267,14 +267,18 @@ BOOL CDlgCustomSettings::OnInitDialog()
 }
 
 // The working file into the record store: read it, or write the defaults where it is missing or
-// damaged. A working file that exists but cannot be read is left as it is, and a temporary folder
-// that cannot be used leaves the dialog on the defaults in memory.
+// damaged. A working file that exists but cannot be read is reported and left as it is, also by
+// OK: it may hold the records of every paper, which no text built from the defaults may replace.
+// A temporary folder that cannot be used leaves the dialog on the defaults in memory.
 void CDlgCustomSettings::open_definitions()
 {
     const Working_File_State state =
         locate_working_file() ? read_working_file() : Working_File_State::no_folder;
+    m_keepWorkingFile = state == Working_File_State::unreadable;
     if (state == Working_File_State::invalid)
         show_error(IDS_DEFINITIONS_INCORRECT);
+    else if (state == Working_File_State::unreadable)
+        show_error(IDS_DEFINITIONS_UNREADABLE);
     if (state != Working_File_State::valid)
         build_default_definitions();
     if (state == Working_File_State::missing || state == Working_File_State::invalid)
@@ -562,7 +566,8 @@ void CDlgCustomSettings::OnOK()
     write_paper_settings();
 
     store_current_record(current_paper_index());
-    const bool saved = compose_definitions_text() && write_working_file();
+    // A working file that could not be read at opening is not rewritten (its reader was told).
+    const bool saved = !m_keepWorkingFile && compose_definitions_text() && write_working_file();
 
     // The other resolution's items take the stored record of the same paper type there. Where the
     // store has none (photo black ink, a paper kind outside its list) they stay as they were.
@@ -597,6 +602,11 @@ void CDlgCustomSettings::OnOK()
 
     // Export copies the working file: it is permitted only once that file holds what was confirmed.
     settings_saved = saved ? 1 : 0;
+    definitions_save_failed = saved ? 0 : 1;
+    // The items are written and the dialog ends with OK all the same; the user learns that the
+    // per-paper settings did not reach the working file.
+    if (!saved && !m_keepWorkingFile)
+        show_error(IDS_DEFINITIONS_NOT_SAVED);
     EndDialog(IDOK);
 }
 
@@ -623,6 +633,17 @@ void CDlgCustomSettings::write_paper_settings()
 std::int32_t CDlgCustomSettings::current_paper_index() const
 {
     return m_nCartridge != 0 ? m_nPaperKindPhoto : m_nPaperKindMatte;
+}
+
+// The paper kind comes from the host's configuration and may hold anything: it is checked against
+// the papers of the largest print-mode table before the multiplication, so that no value can
+// overflow the row.
+std::int32_t CDlgCustomSettings::print_mode_row(std::int32_t paper_index) const
+{
+    const std::size_t papers = print_mode_table(Print_Mode_Table::matte_black_color).size() / 2;
+    if (paper_index < 0 || static_cast<std::size_t>(paper_index) >= papers)
+        return kNoPrintModeRow;
+    return 2 * paper_index + (m_bResolution720 ? 1 : 0);
 }
 
 bool CDlgCustomSettings::store_current_record(std::int32_t paper_index) const

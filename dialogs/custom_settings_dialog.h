@@ -179,6 +179,9 @@ private:
     };
     // The selection each colour list showed when the dialog opened (CB_ERR for none).
     int m_openSelection[6] = {CB_ERR, CB_ERR, CB_ERR, CB_ERR, CB_ERR, CB_ERR};
+    // The working file exists but could not be read at opening: the records in memory are the
+    // defaults, not its records, so OK leaves it as it is (until an import replaces it).
+    bool m_keepWorkingFile = false;
     static const Color_Row kColorRows[6];
 
     // ---- Opening
@@ -202,6 +205,10 @@ private:
     // ---- Shared by the handlers
     // The paper type index of the current ink kind.
     std::int32_t current_paper_index() const;
+    // The print-mode row of a paper type at the current resolution: 2 x paper index, plus 1 unless
+    // exactly 360 dpi; kNoPrintModeRow for a paper index outside the largest table.
+    static constexpr std::int32_t kNoPrintModeRow = -1;
+    std::int32_t print_mode_row(std::int32_t paper_index) const;
     // Store or load the record of a paper type at the current resolution (nothing where the store
     // has no record): gamma, bidirectional and the seven paper configuration values.
     bool store_current_record(std::int32_t paper_index) const;

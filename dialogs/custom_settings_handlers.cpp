@@ -194,7 +194,7 @@ void CDlgCustomSettings::OnSelchangePaperType()
     // Also when the same paper type is chosen again: it returns to its stored values.
     load_record(selection, m_resolution.x);
     show_gamma();
-    m_nPrintModeRow = 2 * selection + m_bResolution720;
+    m_nPrintModeRow = print_mode_row(selection);
     update_color_correction(true);
     show_bidirectional();
     settings_saved = 0;
@@ -319,6 +319,8 @@ void CDlgCustomSettings::OnImport()
         return;
     }
     extract_all_records(text);
+    // The working file now holds the text the store was filled from: OK may rewrite it again.
+    m_keepWorkingFile = false;
     load_record(current_paper_index(), m_resolution.x);
     SendDlgItemMessage(1012, CB_SETCURSEL, static_cast<WPARAM>(m_nGamma), 0);
     show_bidirectional();
@@ -327,7 +329,8 @@ void CDlgCustomSettings::OnImport()
 void CDlgCustomSettings::OnExport()
 {
     if (!settings_saved) {
-        show_error(IDS_EXPORT_NOT_SAVED);
+        // After an OK that could not save the definitions, OK again is no answer.
+        show_error(definitions_save_failed ? IDS_EXPORT_SAVE_FAILED : IDS_EXPORT_NOT_SAVED);
         return;
     }
     if (!working_file_path[0]) {

@@ -44,3 +44,10 @@
 // "The advanced definitions cannot be saved. Nothing was imported."
 #define IDS_EXPORT_COPY_FAILED 34
 // "The advanced definitions cannot be copied to the selected folder."
+#define IDS_DEFINITIONS_UNREADABLE 35
+// "The definition file cannot be read.\nDefaults will be used; the file is left unchanged."
+#define IDS_DEFINITIONS_NOT_SAVED 36
+// "The definition file cannot be saved.\nThe settings have been applied, but the advanced
+// definitions were not saved."
+#define IDS_EXPORT_SAVE_FAILED 37
+// "You cannot export because the advanced definitions could not be saved."

@@ -77,7 +77,7 @@ struct Texts
     Text magenta;
     Text black;
     Text other_colors;
-    // Messages and titles (20 to 34): see dialogs/resource.h for each text. The messages keep the
+    // Messages and titles (20 to 37): see dialogs/resource.h for each text. The messages keep the
     // line breaks of the English texts, the filters their '|' structure and the file name.
     Text custom_error_title;
     Text definitions_incorrect;
@@ -94,6 +94,9 @@ struct Texts
     Text no_working_folder;
     Text import_write_failed;
     Text export_copy_failed;
+    Text definitions_unreadable;
+    Text definitions_not_saved;
+    Text export_save_failed;
 };
 
 // A text of the language: refused at compile time when it is missing or empty.
@@ -295,4 +298,8 @@ constexpr bool filters_agree(const Texts& t)
         custom_dialogs::string_resource(IDS_EXPORT_TITLE, (texts).export_title),                   \
         custom_dialogs::string_resource(IDS_NO_WORKING_FOLDER, (texts).no_working_folder),         \
         custom_dialogs::string_resource(IDS_IMPORT_WRITE_FAILED, (texts).import_write_failed),     \
-        custom_dialogs::string_resource(IDS_EXPORT_COPY_FAILED, (texts).export_copy_failed)
+        custom_dialogs::string_resource(IDS_EXPORT_COPY_FAILED, (texts).export_copy_failed),       \
+        custom_dialogs::string_resource(IDS_DEFINITIONS_UNREADABLE,                                \
+                                        (texts).definitions_unreadable),                           \
+        custom_dialogs::string_resource(IDS_DEFINITIONS_NOT_SAVED, (texts).definitions_not_saved), \
+        custom_dialogs::string_resource(IDS_EXPORT_SAVE_FAILED, (texts).export_save_failed)

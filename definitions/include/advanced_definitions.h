@@ -139,9 +139,13 @@ int store_record_values(int paper_index, float resolution, int ink, std::int32_t
                         std::int32_t vacuum, std::int32_t rolltension, std::int32_t paperthick,
                         std::int32_t gap, std::int32_t pagedrying, int colour);
 
+// What default_row_index() gives for a paper index that names no row.
+inline constexpr int kNoDefaultRow = -1;
+
 // The row of default_settings_table for a paper type. Every resolution other than exactly 720.0
 // takes the 360 dpi rows. The result is not bounded: a paper index beyond its list gives a number
-// that may lie outside 0 to kDefaultSettingsRows - 1, which callers must check before use.
+// that may lie outside 0 to kDefaultSettingsRows - 1, which callers must check before use. A paper
+// index that is negative or not below kDefaultSettingsRows gives kNoDefaultRow.
 int default_row_index(int paper_index, float resolution, int photo_black, int colour);
 
 // ---- Whole texts ----

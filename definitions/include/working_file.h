@@ -32,6 +32,10 @@ extern int definitions_valid;
 // Export is permitted: set by OK of the custom properties dialog, cleared by Cancel and by the
 // changes that make the working file differ from what a confirmed dialog wrote.
 extern int settings_saved;
+// 1 when the last OK of the custom properties dialog did not save the advanced definitions to the
+// working file (it could not be written, or it could not be read at opening and was kept as it
+// was); 0 once an OK saved them. An export refused meanwhile says so, rather than asking for OK.
+extern int definitions_save_failed;
 
 // ---- File helpers (thin wrappers over the Windows file functions) ----
 HANDLE open_file_for_read(LPCWSTR path);  // GENERIC_READ, share read, OPEN_EXISTING
@@ -91,11 +95,13 @@ enum class Export_Result
     copied,
     temp_folder, // the destination folder is the temporary folder itself
     bad_folder,  // the selected path gives no absolute folder, or one too long to split
-    copy_failed, // also the temporary folder under another name (CopyFileW refuses to copy the
-                 // working file onto itself), and no working file (locate_working_file failed)
+    copy_failed, // also the temporary folder under another name, and no working file that can
+                 // be read whole (locate_working_file failed, or it is gone or no regular file)
 };
 // Copies the working file into the folder of selected_path (its drive and directory; the file
-// name typed is not used), as kWorkingFileName, overwriting an earlier export. The folder must be
-// absolute ("C:\...", or "\..." from the root) and its directory part at most _MAX_DIR - 1 (255)
-// characters; it is compared with temp_folder_path as paths compare (see check_import_path).
+// name typed is not used), as kWorkingFileName, replacing an earlier export only once the copy
+// is whole (a temporary file beside it, renamed over it; a link there is replaced itself). The
+// folder must be absolute ("C:\...", or "\..." from the root) and its directory part at most
+// _MAX_DIR - 1 (255) characters; it is compared with temp_folder_path as paths compare (see
+// check_import_path).
 Export_Result export_working_file(LPCWSTR selected_path);

@@ -410,6 +410,12 @@ int store_record_values(int paper_index, float resolution, int ink, std::int32_t
 
 int default_row_index(int paper_index, float resolution, int photo_black, int colour)
 {
+    // The paper index comes from the host's configuration and may be anything: checked before the
+    // sum, so that no value can overflow it, and so that a negative one (never a paper) cannot
+    // land on a row of another block.
+    if (paper_index < 0 || static_cast<std::size_t>(paper_index) >= kDefaultSettingsRows) {
+        return kNoDefaultRow;
+    }
     const bool at_720 = resolution == 720.0f;
     if (colour != 0) {
         return paper_index + (photo_black != 0 ? 12 : 0) + (at_720 ? 20 : 0);

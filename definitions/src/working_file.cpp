@@ -13,12 +13,17 @@
 //  4. A new text is written completely to a temporary file beside the working file, flushed, and
 //     renamed over it in one step: a reader sees the old or the new text, and a failed write leaves
 //     the old text whole and no temporary file behind.
-//  5. An export never copies the working file onto itself: the temporary folder is refused by
-//     name, and the copy itself refuses a target that is the source under another name.
+//  5. An export never writes the working file: the temporary folder is refused by name, and under
+//     another name (a link, a doubled separator) by the temporary file of the export showing up
+//     in it.
+//  6. An export replaces an earlier one as the working file is rewritten (4.): the earlier export
+//     stays whole when the new one fails, and a link in its place is replaced, not written
+//     through.
 #include "working_file.h"
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "advanced_definitions.h"
@@ -27,6 +32,7 @@ WCHAR temp_folder_path[kWidePathSize];
 WCHAR working_file_path[kWidePathSize];
 int definitions_valid;
 int settings_saved;
+int definitions_save_failed;
 
 namespace {
 
@@ -163,24 +169,109 @@ std::uint32_t next_temporary_number()
     return seed ^ (counter * 0x9E3779B9u);
 }
 
-// Creates a new, empty temporary file in the working file's folder, its path in name (a buffer of
-// kWidePathSize characters). Its name, "~vz" and eight hex digits and ".tmp", is shorter than the
-// working file's, so it fits wherever the working file's path fits.
-HANDLE create_temporary_file(WCHAR* name)
+// The temporary file's name without its folder, and its length: "~vz", eight hex digits, ".tmp".
+// It is shorter than kWorkingFileName, so it fits wherever a path to that name fits.
+constexpr std::size_t kTemporaryNameLength = 15;
+static_assert(kTemporaryNameLength < std::size(kWorkingFileName) - 1);
+
+// Creates a new, empty temporary file in folder (a path ending in a separator), its path in path
+// (a buffer of kWidePathSize characters).
+HANDLE create_temporary_file(LPCWSTR folder, WCHAR* path)
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        if (swprintf_s(name, kWidePathSize, u"%s~vz%08X.tmp", temp_folder_path,
+        if (swprintf_s(path, kWidePathSize, u"%s~vz%08X.tmp", folder,
                        static_cast<unsigned>(next_temporary_number())) < 0) {
             return INVALID_HANDLE_VALUE;
         }
         // CREATE_NEW: never an existing file, nor one that a symbolic link points at.
-        const HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return file;
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// True when a temporary file just made (its path given) is seen in the temporary folder too: its
+// folder is then the temporary folder under another name (a link, a doubled separator), which the
+// names alone do not tell.
+bool seen_in_temporary_folder(LPCWSTR temporary)
+{
+    const std::size_t length = std::u16string_view(temporary).size();
+    WCHAR same_name[kWidePathSize];
+    return length >= kTemporaryNameLength && temp_folder_path[0] != u'\0' &&
+           swprintf_s(same_name, kWidePathSize, u"%s%s", temp_folder_path,
+                      temporary + (length - kTemporaryNameLength)) >= 0 &&
+           GetFileAttributesW(same_name) != INVALID_FILE_ATTRIBUTES;
+}
+
+enum class Replace_Result
+{
+    replaced,
+    failed,      // target is as it was
+    temp_folder, // folder is the temporary folder under another name: nothing was written
+};
+
+// Writes text whole to a new temporary file in folder (a path ending in a separator), flushes and
+// closes it, and only then renames it over target, so that target holds the old or the new text
+// and never a part; a link at target is replaced itself, not written through. On every other
+// result no temporary file is left. With refuse_temp_folder the temporary folder is refused under
+// whatever name it is given.
+Replace_Result replace_with_text(LPCWSTR folder, LPCWSTR target, std::string_view text,
+                                 bool refuse_temp_folder)
+{
+    if (text.size() > UINT32_MAX) {
+        return Replace_Result::failed;
+    }
+    WCHAR temporary[kWidePathSize];
+    File file(create_temporary_file(folder, temporary));
+    if (!file.is_open()) {
+        return Replace_Result::failed;
+    }
+    if (refuse_temp_folder && seen_in_temporary_folder(temporary)) {
+        file.close();
+        DeleteFileW(temporary);
+        return Replace_Result::temp_folder;
+    }
+    const DWORD count = static_cast<DWORD>(text.size());
+    bool written = write_file_exact(file.get(), text.data(), count) == count &&
+                   FlushFileBuffers(file.get()) != FALSE;
+    written = file.close() && written;
+    if (written && MoveFileExW(temporary, target,
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE) {
+        return Replace_Result::replaced;
+    }
+    DeleteFileW(temporary);
+    return Replace_Result::failed;
+}
+
+// Reads a whole file of at most kLargestText bytes into text (see read_import_file).
+Import_Read read_text_file(LPCWSTR path, std::string& text)
+{
+    text.clear();
+    if (path == nullptr) {
+        return Import_Read::cannot_read;
+    }
+    File file(open_file_for_read(path));
+    if (!file.is_open()) {
+        return Import_Read::cannot_read;
+    }
+    std::string bytes;
+    bool too_large = false;
+    // The buffer is made only once the size is known to be a text's.
+    const bool read = read_whole_file(file.get(), too_large, [&bytes](DWORD size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    if (too_large) {
+        return Import_Read::too_large;
+    }
+    if (!read) {
+        return Import_Read::cannot_read;
+    }
+    text = std::move(bytes);
+    return Import_Read::ok;
 }
 
 } // namespace
@@ -296,24 +387,9 @@ bool write_working_file()
 
 bool write_working_text(std::string_view text)
 {
-    if (working_file_path[0] == u'\0' || text.size() > UINT32_MAX) {
-        return false;
-    }
-    WCHAR temporary[kWidePathSize];
-    File file(create_temporary_file(temporary));
-    if (!file.is_open()) {
-        return false;
-    }
-    const DWORD count = static_cast<DWORD>(text.size());
-    bool written = write_file_exact(file.get(), text.data(), count) == count &&
-                   FlushFileBuffers(file.get()) != FALSE;
-    written = file.close() && written;
-    if (written && MoveFileExW(temporary, working_file_path,
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE) {
-        return true;
-    }
-    DeleteFileW(temporary);
-    return false;
+    return working_file_path[0] != u'\0' &&
+           replace_with_text(temp_folder_path, working_file_path, text, false) ==
+               Replace_Result::replaced;
 }
 
 // ---- Import and export ----
@@ -334,29 +410,7 @@ Import_Check check_import_path(LPCWSTR selected_path)
 
 Import_Read read_import_file(LPCWSTR path, std::string& text)
 {
-    text.clear();
-    if (path == nullptr) {
-        return Import_Read::cannot_read;
-    }
-    File file(open_file_for_read(path));
-    if (!file.is_open()) {
-        return Import_Read::cannot_read;
-    }
-    std::string bytes;
-    bool too_large = false;
-    // The buffer is made only once the size is known to be a text's.
-    const bool read = read_whole_file(file.get(), too_large, [&bytes](DWORD size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
-    if (too_large) {
-        return Import_Read::too_large;
-    }
-    if (!read) {
-        return Import_Read::cannot_read;
-    }
-    text = std::move(bytes);
-    return Import_Read::ok;
+    return read_text_file(path, text);
 }
 
 Export_Result export_working_file(LPCWSTR selected_path)
@@ -385,10 +439,14 @@ Export_Result export_working_file(LPCWSTR selected_path)
         wcscat_s(destination, kWidePathSize, kWorkingFileName) != 0) {
         return Export_Result::bad_folder;
     }
-    if (working_file_path[0] == u'\0') {
+    // The working file's bytes, read whole, go beside the destination and replace an earlier
+    // export only once they were written completely: a failed export keeps the earlier one.
+    std::string text;
+    if (working_file_path[0] == u'\0' ||
+        read_text_file(working_file_path, text) != Import_Read::ok) {
         return Export_Result::copy_failed;
     }
-    // Overwrites an earlier export; the copy refuses the working file itself under another name.
-    return CopyFileW(working_file_path, destination, FALSE) ? Export_Result::copied
-                                                            : Export_Result::copy_failed;
+    return replace_with_text(folder, destination, text, true) == Replace_Result::replaced
+               ? Export_Result::copied
+               : Export_Result::copy_failed;
 }

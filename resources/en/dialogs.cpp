@@ -67,6 +67,12 @@ constexpr custom_dialogs::Texts kTexts{
                          u"be imported or exported.",
     .import_write_failed = u"The advanced definitions cannot be saved. Nothing was imported.",
     .export_copy_failed = u"The advanced definitions cannot be copied to the selected folder.",
+    .definitions_unreadable =
+        u"The definition file cannot be read.\nDefaults will be used; the file is left unchanged.",
+    .definitions_not_saved =
+        u"The definition file cannot be saved.\nThe settings have been applied, but the "
+        u"advanced definitions were not saved.",
+    .export_save_failed = u"You cannot export because the advanced definitions could not be saved.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

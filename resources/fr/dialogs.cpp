@@ -70,6 +70,15 @@ constexpr custom_dialogs::Texts kTexts{
         u"Les définitions avancées ne peuvent pas être enregistrées. Rien n'a été importé.",
     .export_copy_failed =
         u"Les définitions avancées ne peuvent pas être copiées dans le dossier sélectionné.",
+    .definitions_unreadable =
+        u"Le fichier de définitions ne peut pas être lu.\nLes valeurs par défaut seront "
+        u"utilisées ; le fichier n'est pas modifié.",
+    .definitions_not_saved =
+        u"Le fichier de définitions ne peut pas être enregistré.\nLes paramètres ont été "
+        u"appliqués, mais les définitions avancées n'ont pas été enregistrées.",
+    .export_save_failed =
+        u"Vous ne pouvez pas exporter, car les définitions avancées n'ont pas pu être "
+        u"enregistrées.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

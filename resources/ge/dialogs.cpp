@@ -70,6 +70,15 @@ constexpr custom_dialogs::Texts kTexts{
                            u"wurde nichts importiert.",
     .export_copy_failed = u"Die erweiterten Definitionen können nicht in den ausgewählten Ordner "
                           u"kopiert werden.",
+    .definitions_unreadable =
+        u"Die Definitionsdatei kann nicht gelesen werden.\nEs werden die Standardwerte "
+        u"verwendet; die Datei bleibt unverändert.",
+    .definitions_not_saved =
+        u"Die Definitionsdatei kann nicht gespeichert werden.\nDie Einstellungen wurden "
+        u"übernommen, die erweiterten Definitionen jedoch nicht gespeichert.",
+    .export_save_failed =
+        u"Exportieren ist nicht möglich, da die erweiterten Definitionen nicht gespeichert "
+        u"werden konnten.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -69,6 +69,14 @@ constexpr custom_dialogs::Texts kTexts{
         u"Impossibile salvare le definizioni avanzate. Non è stato importato nulla.",
     .export_copy_failed =
         u"Impossibile copiare le definizioni avanzate nella cartella selezionata.",
+    .definitions_unreadable =
+        u"Impossibile leggere il file delle definizioni.\nVerranno usati i valori predefiniti; "
+        u"il file non viene modificato.",
+    .definitions_not_saved =
+        u"Impossibile salvare il file delle definizioni.\nLe impostazioni sono state applicate, "
+        u"ma le definizioni avanzate non sono state salvate.",
+    .export_save_failed =
+        u"Impossibile esportare perché non è stato possibile salvare le definizioni avanzate.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

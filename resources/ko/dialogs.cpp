@@ -66,6 +66,11 @@ constexpr custom_dialogs::Texts kTexts{
         u"임시 폴더를 사용할 수 없습니다. 고급 정의를 가져오거나 내보낼 수 없습니다.",
     .import_write_failed = u"고급 정의를 저장할 수 없습니다. 아무것도 가져오지 않았습니다.",
     .export_copy_failed = u"고급 정의를 선택한 폴더에 복사할 수 없습니다.",
+    .definitions_unreadable =
+        u"정의 파일을 읽을 수 없습니다.\n기본값을 사용하며 파일은 변경하지 않습니다.",
+    .definitions_not_saved =
+        u"정의 파일을 저장할 수 없습니다.\n설정은 적용되었지만 고급 정의는 저장되지 않았습니다.",
+    .export_save_failed = u"고급 정의를 저장할 수 없었으므로 내보낼 수 없습니다.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

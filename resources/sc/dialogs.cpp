@@ -64,6 +64,9 @@ constexpr custom_dialogs::Texts kTexts{
     .no_working_folder = u"无法使用临时文件夹。无法导入或导出高级定义。",
     .import_write_failed = u"无法保存高级定义。未导入任何内容。",
     .export_copy_failed = u"无法将高级定义复制到所选文件夹。",
+    .definitions_unreadable = u"无法读取定义文件。\n将使用默认值，该文件保持不变。",
+    .definitions_not_saved = u"无法保存定义文件。\n设置已应用，但高级定义未保存。",
+    .export_save_failed = u"由于无法保存高级定义，因此无法导出。",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

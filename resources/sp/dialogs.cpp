@@ -70,6 +70,14 @@ constexpr custom_dialogs::Texts kTexts{
         u"No se pueden guardar las definiciones avanzadas. No se ha importado nada.",
     .export_copy_failed =
         u"No se pueden copiar las definiciones avanzadas en la carpeta seleccionada.",
+    .definitions_unreadable =
+        u"No se puede leer el archivo de definiciones.\nSe usarán los valores predeterminados; "
+        u"el archivo no se modifica.",
+    .definitions_not_saved =
+        u"No se puede guardar el archivo de definiciones.\nSe ha aplicado la configuración, pero "
+        u"no se han guardado las definiciones avanzadas.",
+    .export_save_failed =
+        u"No se puede exportar porque no se han podido guardar las definiciones avanzadas.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -64,6 +64,9 @@ constexpr custom_dialogs::Texts kTexts{
     .no_working_folder = u"無法使用暫存資料夾。無法匯入或匯出進階定義。",
     .import_write_failed = u"無法儲存進階定義。未匯入任何內容。",
     .export_copy_failed = u"無法將進階定義複製到選取的資料夾。",
+    .definitions_unreadable = u"無法讀取定義檔。\n將使用預設值，該檔案保持不變。",
+    .definitions_not_saved = u"無法儲存定義檔。\n設定已套用，但進階定義未儲存。",
+    .export_save_failed = u"由於無法儲存進階定義，因此無法匯出。",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

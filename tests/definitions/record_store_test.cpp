@@ -69,6 +69,18 @@ constexpr DefaultRowCase kDefaultRowCases[] = {
     {"1440 dpi takes the 360 rows", 3, 1440.0f, 0, 0, 43},
     {"any non-zero flag counts", 2, 720.0f, 5, 7, 34},
     {"paper beyond its list is not bounded", 12, 720.0f, 1, 1, 44},
+    {"the last paper index that can name a row", 79, 360.0f, 0, 1, 79},
+    // A paper index that is negative or beyond the table's 80 rows names no row: -1, also where the
+    // plain sum would land inside the table (-1 + 40 = 39, a colour row for a monochrome paper) or
+    // overflow (INT_MAX + 20 + 12).
+    {"paper index just beyond the table", 80, 360.0f, 0, 1, -1},
+    {"negative paper index", -1, 360.0f, 0, 0, -1},
+    {"negative paper index at 720 dpi", -12, 720.0f, 1, 1, -1},
+    {"largest paper index", INT_MAX, 720.0f, 1, 1, -1},
+    {"largest paper index, monochrome", INT_MAX, 720.0f, 1, 0, -1},
+    {"smallest paper index", INT_MIN, 360.0f, 0, 0, -1},
+    {"largest resolution", 0, 3.4e38f, 0, 1, 0},
+    {"negative resolution", 7, -720.0f, 0, 0, 47},
 };
 
 TEST(DefaultRowIndexTest, RowOfPaperResolutionInkAndColour)

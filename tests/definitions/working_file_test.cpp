@@ -5,13 +5,16 @@
 //  1. Without a usable temporary folder both paths stay empty, nothing is read or written, and no
 //     file appears anywhere else.
 //  2. Only a file that is not there reads as missing; a file that cannot be opened or read reads
-//     as unreadable and is left as it was.
+//     as unreadable and is left as it was. Only regular files are opened: a named pipe or a device
+//     is refused at once, never waited on.
 //  3. A file of 40960 bytes or more (the size in 64 bits) is refused without being read.
 //  4. A rewrite replaces the working file whole or not at all, and leaves no temporary file.
 //  5. An import reads exactly the bytes of the file; an export copies the working file, never onto
-//     itself.
+//     itself, and replaces an earlier export whole or not at all (a link there is replaced, not
+//     written through).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -302,6 +305,14 @@ TEST_F(WorkingFileTest, AFileThatCannotBeReadIsLeftAlone)
              EXPECT_TRUE(S_ISDIR(st.st_mode));
              EXPECT_EQ(file_bytes(working_file() + "/inside"), "kept");
          }},
+        // A plain open would wait for the pipe's other end for ever.
+        {"a named pipe in its place", false,
+         [&] { ASSERT_EQ(mkfifo(working_file().c_str(), 0600), 0); },
+         [&] {
+             struct stat st;
+             ASSERT_EQ(stat(working_file().c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
         {"no read permission", true,
          [&] {
              put_file(working_file(), text);
@@ -521,6 +532,7 @@ TEST_F(WorkingFileTest, ImportReadsExactlyTheFilesBytes)
 TEST_F(WorkingFileTest, ImportRefusesWhatItCannotReadWhole)
 {
     ASSERT_EQ(mkdir(in_folder("folder.rz_").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(in_folder("pipe.rz_").c_str(), 0600), 0);
     const std::string large = in_folder("large.rz_");
     const std::string sparse = in_folder("sparse.rz_");
     put_file(large, valid_text_of_size(kLargestText));
@@ -532,6 +544,9 @@ TEST_F(WorkingFileTest, ImportRefusesWhatItCannotReadWhole)
         {sparse, Import_Read::too_large},
         {in_folder("missing.rz_"), Import_Read::cannot_read},
         {in_folder("folder.rz_"), Import_Read::cannot_read},
+        // Not waited on: a named pipe and a device are no files to import.
+        {in_folder("pipe.rz_"), Import_Read::cannot_read},
+        {"/dev/null", Import_Read::cannot_read},
     };
     const std::string short_read = short_read_file();
     if (!short_read.empty()) {
@@ -656,8 +671,8 @@ TEST_F(WorkingFileExportTest, FoldersThatAreNotAbsoluteOrTooLongAreRefused)
 
 TEST_F(WorkingFileExportTest, CopyFailures)
 {
-    // The temporary folder under another name is not caught by its name; the copy refuses it as
-    // the working file itself, which stays whole.
+    // The temporary folder under another name is not caught by its name; the export refuses it
+    // all the same, and the working file stays whole.
     ASSERT_EQ(symlink(folder_.c_str(), in_folder("alias").c_str()), 0);
     const struct
     {
@@ -672,14 +687,65 @@ TEST_F(WorkingFileExportTest, CopyFailures)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(export_working_file(c.path.c_str()), Export_Result::copy_failed);
         EXPECT_EQ(file_bytes(working_file()), working_text_);
+        // Nor is anything of the export left there.
+        std::vector<std::string> entries = folder_entries(folder_);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"alias", "vortaPLW8800.rz_"}));
     }
 
-    // No working file to copy.
-    ASSERT_EQ(unlink(working_file().c_str()), 0);
+    // No working file to copy, or one that is no file: a named pipe is not waited on.
     ASSERT_EQ(mkdir(in_folder("sub").c_str(), 0700), 0);
+    ASSERT_EQ(unlink(working_file().c_str()), 0);
     EXPECT_EQ(export_working_file(wide(in_folder("sub/typed.rz_")).c_str()),
               Export_Result::copy_failed);
     EXPECT_TRUE(folder_entries(in_folder("sub")).empty());
+    ASSERT_EQ(mkfifo(working_file().c_str(), 0600), 0);
+    EXPECT_EQ(export_working_file(wide(in_folder("sub/typed.rz_")).c_str()),
+              Export_Result::copy_failed);
+    EXPECT_TRUE(folder_entries(in_folder("sub")).empty());
+}
+
+TEST_F(WorkingFileExportTest, AFailedExportKeepsTheEarlierOne)
+{
+    const std::string sub = in_folder("sub/");
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    const std::string earlier = "the earlier export";
+    put_file(sub + "vortaPLW8800.rz_", earlier);
+    {
+        // The working text (over 9000 bytes) does not fit below the limit.
+        vorta_test::File_Size_Limit limit(1024);
+        ASSERT_TRUE(limit.active());
+        EXPECT_EQ(export_working_file(wide(sub + "typed.rz_").c_str()), Export_Result::copy_failed);
+    }
+    EXPECT_EQ(file_bytes(sub + "vortaPLW8800.rz_"), earlier);
+    EXPECT_EQ(folder_entries(sub), std::vector<std::string>{"vortaPLW8800.rz_"});
+}
+
+TEST_F(WorkingFileExportTest, ALinkAtTheDestinationIsReplacedNotWrittenThrough)
+{
+    const std::string sub = in_folder("sub/");
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    put_file(in_folder("elsewhere.txt"), "keep");
+    const struct
+    {
+        const char* what;
+        std::string link_target;
+    } cases[] = {
+        {"a link to another file", in_folder("elsewhere.txt")},
+        {"a link to no file", in_folder("absent.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system(("rm -f '" + sub + "vortaPLW8800.rz_'").c_str()), 0);
+        ASSERT_EQ(symlink(c.link_target.c_str(), (sub + "vortaPLW8800.rz_").c_str()), 0);
+        EXPECT_EQ(export_working_file(wide(sub + "typed.rz_").c_str()), Export_Result::copied);
+        struct stat st;
+        ASSERT_EQ(lstat((sub + "vortaPLW8800.rz_").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(file_bytes(sub + "vortaPLW8800.rz_"), working_text_);
+        EXPECT_EQ(file_bytes(in_folder("elsewhere.txt")), "keep");
+        EXPECT_NE(access(in_folder("absent.txt").c_str(), F_OK), 0);
+    }
 }
 
 TEST_F(WorkingFileExportTest, ACopyThatFailsPartWayLeavesNoFile)

@@ -1,11 +1,25 @@
-// Import and Export of the advanced definitions from the custom properties dialog.
+// The working file, Import and Export of the advanced definitions from the custom properties
+// dialog.
+//
+// Invariants checked:
+//  1. A working file that exists but cannot be read at opening is reported once, left as it is by
+//     OK (which still writes the items), and Export stays refused; an import replaces it.
+//  2. A working file that cannot be rewritten at OK is reported at OK (the items are written and
+//     the dialog ends with OK); an Export refused afterwards says why, not "Push the OK button".
+//  3. A failed Export keeps the earlier export.
+//  4. Only regular files are read: a named pipe as the working file or as the import is refused
+//     at once.
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "advanced_definitions.h"
 #include "commdlg.h"
 #include "dialog_state.h"
 #include "dialog_test_support.h"
+#include "file_size_limit.h"
 #include "resource.h"
 #include "win_test.h"
 #include "working_file.h"
@@ -32,6 +46,17 @@ std::u16string wide(const fs::path& path)
     return vorta_win::from_utf8(path.string());
 }
 
+// A record text with these values and 0 for feedoffset, vacuum, rolltension, gap and pagedrying.
+std::string record_of(int gamma, int bothway, int inkdensity, int paperthick)
+{
+    const std::string head = "<gamma>" + std::to_string(gamma) + "</gamma><bothway>" +
+                             std::to_string(bothway) + "</bothway><inkdensity>" +
+                             std::to_string(inkdensity) + "</inkdensity>";
+    return head + "<feedoffset>0</feedoffset><vacuum>0</vacuum><rolltension>0</rolltension>" +
+           "<paperthick>" + std::to_string(paperthick) +
+           "</paperthick><gap>0</gap><pagedrying>0</pagedrying>";
+}
+
 // The default text with the 360 dpi record of paper 01 replaced.
 std::string text_with_paper01(const std::string& record)
 {
@@ -48,6 +73,7 @@ protected:
     void SetUp() override
     {
         Dialog_Test::SetUp();
+        definitions_save_failed = 0;
         vorta_win::clear_file_dialogs();
         m_other = std::make_unique<vorta_test::Temp_Folder>();
     }
@@ -55,6 +81,7 @@ protected:
     {
         vorta_win::clear_file_dialogs();
         m_other.reset();
+        definitions_save_failed = 0;
         Dialog_Test::TearDown();
     }
 
@@ -80,10 +107,7 @@ protected:
 
 TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>0</bothway><inkdensity>7</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>1</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 0, 7, 1));
     // Any letter case of the file name is accepted.
     const fs::path source = m_other->path() / "VORTAplw8800.RZ_";
     write_file(source, text);
@@ -113,10 +137,7 @@ TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
 
 TEST_F(Files_Test, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>1</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>4</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 1, 0, 4));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
     run_with_file(1033, wide(source), IDCANCEL);
@@ -181,10 +202,7 @@ TEST_F(Files_Test, ImportCancelledChangesNothing)
 
 TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 {
-    const std::string text = text_with_paper01(
-        "<gamma>0</gamma><bothway>0</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
-        "<vacuum>0</vacuum><rolltension>0</rolltension><paperthick>9</paperthick><gap>0</gap>"
-        "<pagedrying>0</pagedrying>");
+    const std::string text = text_with_paper01(record_of(0, 0, 0, 9));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
     auto definition = dialog_definition({}, m_errors);
@@ -269,6 +287,258 @@ TEST_F(Files_Test, ExportFailuresAreReported)
     run_with_file(1034, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_FOLDER)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_FOLDER)});
+}
+
+// ---- The working file at opening and at OK ----
+
+struct Confirmed
+{
+    bool ok;      // what CustomConfigure returned
+    int openings; // how often the user saw the dialog
+};
+
+// Opens the dialog, chooses gamma 1.8 and confirms with `confirm` (a click on OK, perhaps under a
+// failure of the test's making).
+Confirmed confirm_gamma(HT_RASTER_Plotter_Definition& definition,
+                        const std::function<void(HWND)>& confirm)
+{
+    Confirmed confirmed{false, 0};
+    confirmed.ok = run_dialog(definition, [&](HWND dialog) {
+        ++confirmed.openings;
+        select_index(dialog, 1012, 0);
+        confirm(dialog);
+    });
+    return confirmed;
+}
+
+// The one message box shown: the text of `id`, with the dialog's error title and icon.
+void expect_one_error(UINT id)
+{
+    ASSERT_EQ(message_texts(), std::vector<std::u16string>{module_text(id)});
+    EXPECT_EQ(vorta_win::message_boxes()[0].caption, module_text(IDS_CUSTOM_ERROR_TITLE));
+    EXPECT_EQ(vorta_win::message_boxes()[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Unreadable_Case
+{
+    const char* what;
+    std::function<void(const fs::path&)> make;    // puts it in the working file's place
+    std::function<bool(const fs::path&)> is_kept; // it is still there as it was made
+};
+
+// Ways for a working file to exist and yet not be readable that hold for every user, root too
+// (root reads a file whatever its permissions say).
+const Unreadable_Case kUnreadable[] = {
+    {"a folder with a file in it",
+     [](const fs::path& path) {
+         fs::create_directory(path);
+         write_file(path / "kept", "kept");
+     },
+     [](const fs::path& path) {
+         return fs::is_directory(path) && read_file(path / "kept") == "kept";
+     }},
+    // A plain open of a named pipe would wait for a writer for ever.
+    {"a named pipe", [](const fs::path& path) { mkfifo(path.c_str(), 0600); },
+     [](const fs::path& path) { return fs::is_fifo(path); }},
+};
+
+TEST_F(Files_Test, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
+{
+    for (const Unreadable_Case& c : kUnreadable) {
+        SCOPED_TRACE(c.what);
+        vorta_win::clear_message_boxes();
+        fs::remove_all(working_file());
+        c.make(working_file());
+        settings_saved = 1;
+        auto definition = dialog_definition({}, m_errors);
+        const Confirmed confirmed =
+            confirm_gamma(*definition, [](HWND dialog) { click(dialog, IDOK); });
+        EXPECT_TRUE(confirmed.ok);
+        EXPECT_EQ(confirmed.openings, 1);
+        expect_one_error(IDS_DEFINITIONS_UNREADABLE);
+        // The items are written; the file is as it was, with nothing left beside it.
+        EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+        EXPECT_TRUE(c.is_kept(working_file()));
+        EXPECT_EQ(entries(temp_folder()), std::vector<std::string>{"vortaPLW8800.rz_"});
+        EXPECT_EQ(settings_saved, 0);
+    }
+}
+
+TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
+{
+    // A named pipe in the working file's place; the user imports a file and confirms: the import
+    // and then OK write the working file as they always do.
+    mkfifo(working_file().c_str(), 0600);
+    const std::string imported = text_with_paper01(record_of(0, 0, 5, 1));
+    const fs::path source = m_other->path() / "vortaPLW8800.rz_";
+    write_file(source, imported);
+    auto definition = dialog_definition({}, m_errors);
+    std::string after_import;
+    const bool ok = run_dialog(*definition, [&](HWND dialog) {
+        vorta_win::queue_file_dialog_answer(wide(source));
+        click(dialog, 1033);
+        after_import = read_file(working_file());
+        click(dialog, IDOK);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(message_texts(),
+              std::vector<std::u16string>{module_text(IDS_DEFINITIONS_UNREADABLE)});
+    EXPECT_EQ(after_import, imported);
+    // OK composed the imported records in the writer's layout (the same text here).
+    EXPECT_TRUE(fs::is_regular_file(working_file()));
+    EXPECT_EQ(read_file(working_file()), imported);
+    EXPECT_EQ(settings_saved, 1);
+    EXPECT_EQ(item_value(*definition, u"InkDensity_360"), 5);
+}
+
+TEST_F(Files_Test, ANamedPipeToImportIsRefusedAtOnce)
+{
+    const fs::path source = m_other->path() / "vortaPLW8800.rz_";
+    mkfifo(source.c_str(), 0600);
+    run_with_file(1033, wide(source));
+    EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_CANNOT_READ)});
+    build_default_definitions();
+    EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
+    EXPECT_TRUE(fs::is_fifo(source));
+}
+
+struct Unwritable_Case
+{
+    const char* what;
+    std::function<void(const fs::path& temp)> before_open;
+    // Run in place of the click on OK, so that OK meets the failure.
+    std::function<void(HWND dialog, const fs::path& temp)> press_ok;
+    std::function<void(const fs::path& temp)> restore;
+    const char* kept; // what the working file holds afterwards (nullptr: no working file)
+};
+
+const char kDefaultsWritten[] = "defaults";
+
+const Unwritable_Case kUnwritable[] = {
+    {"a full disk", [](const fs::path&) {},
+     [](HWND dialog, const fs::path&) {
+         // The composed text (over 9000 bytes) does not fit below the limit.
+         vorta_test::File_Size_Limit limit(1024);
+         click(dialog, IDOK);
+     },
+     [](const fs::path&) {}, kDefaultsWritten},
+    {"the temporary folder gone", [](const fs::path&) {},
+     [](HWND dialog, const fs::path& temp) {
+         fs::remove_all(temp);
+         click(dialog, IDOK);
+     },
+     [](const fs::path& temp) { fs::create_directories(temp); }, nullptr},
+    {"a file in place of the temporary folder",
+     [](const fs::path& temp) {
+         fs::remove_all(temp);
+         write_file(temp, "a file");
+     },
+     [](HWND dialog, const fs::path&) { click(dialog, IDOK); },
+     [](const fs::path& temp) {
+         fs::remove(temp);
+         fs::create_directories(temp);
+     },
+     nullptr},
+    {"no temporary folder at all",
+     [](const fs::path&) {
+         // A path that leaves no room for the working file's name.
+         vorta_win::set_temp_path(std::u16string(u"/") + std::u16string(1030, u'x'));
+     },
+     [](HWND dialog, const fs::path&) { click(dialog, IDOK); },
+     [](const fs::path& temp) { vorta_win::set_temp_path(wide(temp)); }, nullptr},
+};
+
+TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
+{
+    build_default_definitions();
+    const std::string defaults = definitions_text;
+    for (const Unwritable_Case& c : kUnwritable) {
+        SCOPED_TRACE(c.what);
+        vorta_win::clear_message_boxes();
+        vorta_win::clear_file_dialogs();
+        settings_saved = 1;
+        c.before_open(temp_folder());
+        auto definition = dialog_definition({}, m_errors);
+        const Confirmed confirmed =
+            confirm_gamma(*definition, [&](HWND dialog) { c.press_ok(dialog, temp_folder()); });
+        c.restore(temp_folder());
+        EXPECT_TRUE(confirmed.ok);
+        EXPECT_EQ(confirmed.openings, 1);
+        expect_one_error(IDS_DEFINITIONS_NOT_SAVED);
+        EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
+        EXPECT_EQ(settings_saved, 0);
+        if (c.kept != nullptr)
+            EXPECT_EQ(read_file(working_file()), defaults);
+        else
+            EXPECT_FALSE(fs::exists(working_file()));
+
+        // Opened again, Export says that the definitions could not be saved, before any file
+        // dialog.
+        vorta_win::clear_message_boxes();
+        run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"));
+        EXPECT_EQ(message_texts(),
+                  std::vector<std::u16string>{module_text(IDS_EXPORT_SAVE_FAILED)});
+        EXPECT_TRUE(vorta_win::file_dialogs().empty());
+        fs::remove_all(working_file());
+    }
+}
+
+TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
+{
+    auto definition = dialog_definition({}, m_errors);
+    run_dialog(*definition, [&](HWND dialog) {
+        vorta_test::File_Size_Limit limit(1024);
+        click(dialog, IDOK);
+    });
+    const std::vector<std::u16string> at_failed_ok = message_texts();
+    vorta_win::clear_message_boxes();
+    run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); });
+    const std::vector<std::u16string> at_ok = message_texts();
+    const int saved_after_ok = settings_saved;
+    // A change since that OK: Export asks for OK again.
+    auto changed = dialog_definition({}, m_errors);
+    run_dialog(*changed, [](HWND dialog) {
+        select_index(dialog, 1012, 0);
+        click(dialog, 1034);
+        click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(at_failed_ok, std::vector<std::u16string>{module_text(IDS_DEFINITIONS_NOT_SAVED)});
+    EXPECT_TRUE(at_ok.empty());
+    EXPECT_EQ(saved_after_ok, 1);
+    EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});
+}
+
+TEST_F(Files_Test, AFailedExportKeepsTheEarlierExport)
+{
+    auto definition = dialog_definition({}, m_errors);
+    ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    const fs::path earlier = m_other->path() / "vortaPLW8800.rz_";
+    write_file(earlier, "the earlier export");
+    auto again = dialog_definition({}, m_errors);
+    run_dialog(*again, [&](HWND dialog) {
+        vorta_win::queue_file_dialog_answer(wide(earlier));
+        {
+            // The working file (over 9000 bytes) does not fit below the limit.
+            vorta_test::File_Size_Limit limit(1024);
+            click(dialog, 1034);
+        }
+        click(dialog, IDCANCEL);
+    });
+    // The save dialog first asks whether to replace the earlier export.
+    ASSERT_FALSE(message_texts().empty());
+    EXPECT_EQ(message_texts().back(), module_text(IDS_EXPORT_COPY_FAILED));
+    EXPECT_EQ(read_file(earlier), "the earlier export");
+    EXPECT_EQ(entries(m_other->path()), std::vector<std::string>{"vortaPLW8800.rz_"});
 }
 
 } // namespace

@@ -197,8 +197,9 @@ TEST_F(Save_Test, ValuesWithoutControlAreWrittenBackAsRead)
 
 TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
 {
-    // The folder goes away while the dialog is open: OK writes the items and closes, but Export
-    // stays refused, since the working file does not hold what was confirmed.
+    // The folder goes away while the dialog is open: OK writes the items, says that the
+    // definitions were not saved and closes, but Export stays refused, since the working file does
+    // not hold what was confirmed.
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [this](HWND dialog) {
         vorta_test::fs::remove_all(temp_folder());
@@ -207,7 +208,10 @@ TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
     }));
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
     EXPECT_EQ(settings_saved, 0);
+    EXPECT_EQ(definitions_save_failed, 1);
+    EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_DEFINITIONS_NOT_SAVED)});
     vorta_test::fs::create_directories(temp_folder());
+    definitions_save_failed = 0;
 }
 
 TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)

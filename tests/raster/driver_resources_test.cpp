@@ -156,12 +156,15 @@ const Expected_Dialog kDialogs[] = {
 const int kColorNames[] = {IDS_COLOR_WHITE,   IDS_COLOR_RED,   IDS_COLOR_YELLOW,
                            IDS_COLOR_GREEN,   IDS_COLOR_CYAN,  IDS_COLOR_BLUE,
                            IDS_COLOR_MAGENTA, IDS_COLOR_BLACK, IDS_COLOR_OTHER};
-const int kMessages[] = {
-    IDS_CUSTOM_ERROR_TITLE, IDS_DEFINITIONS_INCORRECT, IDS_IMPORT_SELECTED_FILE,
-    IDS_IMPORT_FILE_KIND,   IDS_IMPORT_CANNOT_READ,    IDS_IMPORT_INCORRECT,
-    IDS_EXPORT_NOT_SAVED,   IDS_EXPORT_FOLDER,         IDS_FILTER_FORMAT,
-    IDS_FILTER_TEXT,        IDS_IMPORT_TITLE,          IDS_EXPORT_TITLE,
-    IDS_NO_WORKING_FOLDER,  IDS_IMPORT_WRITE_FAILED,   IDS_EXPORT_COPY_FAILED};
+const int kMessages[] = {IDS_CUSTOM_ERROR_TITLE,    IDS_DEFINITIONS_INCORRECT,
+                         IDS_IMPORT_SELECTED_FILE,  IDS_IMPORT_FILE_KIND,
+                         IDS_IMPORT_CANNOT_READ,    IDS_IMPORT_INCORRECT,
+                         IDS_EXPORT_NOT_SAVED,      IDS_EXPORT_FOLDER,
+                         IDS_FILTER_FORMAT,         IDS_FILTER_TEXT,
+                         IDS_IMPORT_TITLE,          IDS_EXPORT_TITLE,
+                         IDS_NO_WORKING_FOLDER,     IDS_IMPORT_WRITE_FAILED,
+                         IDS_EXPORT_COPY_FAILED,    IDS_DEFINITIONS_UNREADABLE,
+                         IDS_DEFINITIONS_NOT_SAVED, IDS_EXPORT_SAVE_FAILED};
 
 // The working file's name and the pattern of the file dialogs, the same in every language.
 constexpr std::u16string_view kWorkingFileName = u"vortaPLW8800.rz_";
@@ -347,15 +350,16 @@ void check_strings(HMODULE module)
     }
     EXPECT_EQ(names.size(), std::size(kColorNames));
 
-    // The messages: 21 in two lines, 26 in two paragraphs of which the second has two lines, the
-    // others one line each; all different.
+    // The messages: 21, 35 and 36 in two lines, 26 in two paragraphs of which the second has two
+    // lines, the others one line each; all different.
     std::set<std::u16string> messages;
     for (int id : kMessages) {
         const std::u16string& text = texts[id];
         messages.insert(text);
         const std::size_t breaks = count_of(text, u"\n");
         SCOPED_TRACE("string " + std::to_string(id) + ": " + vorta_win::to_utf8(text));
-        if (id == IDS_DEFINITIONS_INCORRECT) {
+        if (id == IDS_DEFINITIONS_INCORRECT || id == IDS_DEFINITIONS_UNREADABLE ||
+            id == IDS_DEFINITIONS_NOT_SAVED) {
             EXPECT_EQ(breaks, 1u);
         } else if (id == IDS_EXPORT_NOT_SAVED) {
             EXPECT_EQ(breaks, 3u);

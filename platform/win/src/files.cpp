@@ -1,7 +1,8 @@
 // Files over POSIX descriptors. A file handle is a small heap object of its own, registered in a
 // process-wide table so that a stale or foreign handle fails with ERROR_INVALID_HANDLE instead of
 // reaching a descriptor that belongs to someone else. Share modes have no POSIX counterpart and
-// are not enforced.
+// are not enforced. CreateFileW opens regular files only: a folder, a named pipe, a device or a
+// socket fails with ERROR_ACCESS_DENIED, without waiting for a pipe's other end.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,14 @@ DWORD missing_error(const std::string& path)
 DWORD open_error(int error, const std::string& path)
 {
     return error == ENOENT ? missing_error(path) : vorta_win::detail::error_from_errno(error);
+}
+
+// CreateFileW opens regular files only. ENXIO is what a named pipe without a reader, or a device
+// without its hardware, gives a write that does not wait: refused as every other file that is not
+// a regular one is.
+DWORD create_file_error(int error, const std::string& path)
+{
+    return error == ENXIO ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : open_error(error, path);
 }
 
 int open_retrying(const std::string& path, int flags)
@@ -147,7 +156,10 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
     }
     const bool reading = (desired_access & GENERIC_READ) != 0;
     const bool writing = (desired_access & GENERIC_WRITE) != 0;
-    int flags = (writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY) | O_CLOEXEC;
+    // NOTE: opened without waiting: a named pipe would otherwise hold the open until its other end
+    // appears (for ever, when none does). What opened is checked below and must be a regular file;
+    // the flag is then cleared again.
+    int flags = (writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
     // The link itself is never opened here: with this flag a symbolic link at the path fails the
     // call, so that a file created for the user cannot be redirected elsewhere.
     if ((flags_and_attributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0) {
@@ -195,15 +207,20 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
         return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     if (fd < 0) {
-        return fail(open_error(errno, path), INVALID_HANDLE_VALUE);
+        return fail(create_file_error(errno, path), INVALID_HANDLE_VALUE);
     }
     auto open_file = std::make_shared<OpenFile>(fd);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         return fail_errno(errno, INVALID_HANDLE_VALUE);
     }
-    if (S_ISDIR(st.st_mode)) {
+    // A folder, a named pipe, a device or a socket: none is read or written as a file here.
+    if (!S_ISREG(st.st_mode)) {
         return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return fail_errno(errno, INVALID_HANDLE_VALUE);
     }
     // The object's address is the handle: never null and never INVALID_HANDLE_VALUE.
     HANDLE handle = open_file.get();

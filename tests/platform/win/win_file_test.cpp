@@ -139,6 +139,48 @@ TEST_F(WinFileTest, OpenErrorsMapToWindowsCodes)
     }
 }
 
+TEST_F(WinFileTest, OnlyRegularFilesOpen)
+{
+    // A named pipe with no other end would hold a plain open for ever; a device is no file to read
+    // or write either. Both fail at once, whatever the access and disposition, and stay as they
+    // were.
+    ASSERT_EQ(mkfifo(posix("pipe").c_str(), 0600), 0);
+    struct Case
+    {
+        DWORD access;
+        DWORD disposition;
+    };
+    const Case cases[] = {
+        {GENERIC_READ, OPEN_EXISTING},
+        {GENERIC_WRITE, OPEN_EXISTING},
+        {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING},
+        {GENERIC_READ, OPEN_ALWAYS},
+        {GENERIC_WRITE, CREATE_ALWAYS},
+        {GENERIC_WRITE, TRUNCATE_EXISTING},
+    };
+    for (const std::string& target : {posix("pipe"), std::string("/dev/null")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << target << ", access " << c.access << ", disposition " << c.disposition);
+            SetLastError(0);
+            EXPECT_EQ(CreateFileW(wide(target).c_str(), c.access, FILE_SHARE_READ, nullptr,
+                                  c.disposition, 0, nullptr),
+                      INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        }
+    }
+    struct stat st;
+    ASSERT_EQ(stat(posix("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Also a pipe whose other end is open, which an open would not wait for.
+    const int other_end = ::open(posix("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(other_end, 0);
+    EXPECT_EQ(open("pipe", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    close(other_end);
+}
+
 TEST_F(WinFileTest, SymbolicLinksAndTheReparsePointFlag)
 {
     win_test::write_file(posix("target.txt"), {'k', 'e', 'e', 'p'});
