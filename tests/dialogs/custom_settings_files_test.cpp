@@ -73,7 +73,6 @@ protected:
     void SetUp() override
     {
         Dialog_Test::SetUp();
-        definitions_save_failed = 0;
         vorta_win::clear_file_dialogs();
         m_other = std::make_unique<vorta_test::Temp_Folder>();
     }
@@ -81,7 +80,6 @@ protected:
     {
         vorta_win::clear_file_dialogs();
         m_other.reset();
-        definitions_save_failed = 0;
         Dialog_Test::TearDown();
     }
 
@@ -298,12 +296,12 @@ struct Confirmed
 };
 
 // Opens the dialog, chooses gamma 1.8 and confirms with `confirm` (a click on OK, perhaps under a
-// failure of the test's making).
-Confirmed confirm_gamma(HT_RASTER_Plotter_Definition& definition,
+// failure of the test's making); the message boxes `expected` are shown.
+Confirmed confirm_gamma(HT_RASTER_Plotter_Definition& definition, const Expected_Boxes& expected,
                         const std::function<void(HWND)>& confirm)
 {
     Confirmed confirmed{false, 0};
-    confirmed.ok = run_dialog(definition, [&](HWND dialog) {
+    confirmed.ok = run_dialog(definition, expected, [&](HWND dialog) {
         ++confirmed.openings;
         select_index(dialog, 1012, 0);
         confirm(dialog);
@@ -362,7 +360,8 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
         settings_saved = 1;
         auto definition = dialog_definition({}, m_errors);
         const Confirmed confirmed =
-            confirm_gamma(*definition, [](HWND dialog) { click(dialog, IDOK); });
+            confirm_gamma(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)},
+                          [](HWND dialog) { click(dialog, IDOK); });
         EXPECT_TRUE(confirmed.ok);
         EXPECT_EQ(confirmed.openings, 1);
         expect_one_error(IDS_DEFINITIONS_UNREADABLE);
@@ -384,12 +383,13 @@ TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
     write_file(source, imported);
     auto definition = dialog_definition({}, m_errors);
     std::string after_import;
-    const bool ok = run_dialog(*definition, [&](HWND dialog) {
-        vorta_win::queue_file_dialog_answer(wide(source));
-        click(dialog, 1033);
-        after_import = read_file(working_file());
-        click(dialog, IDOK);
-    });
+    const bool ok =
+        run_dialog(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)}, [&](HWND dialog) {
+            vorta_win::queue_file_dialog_answer(wide(source));
+            click(dialog, 1033);
+            after_import = read_file(working_file());
+            click(dialog, IDOK);
+        });
     EXPECT_TRUE(ok);
     EXPECT_EQ(message_texts(),
               std::vector<std::u16string>{module_text(IDS_DEFINITIONS_UNREADABLE)});
@@ -405,7 +405,7 @@ TEST_F(Files_Test, ANamedPipeToImportIsRefusedAtOnce)
 {
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     mkfifo(source.c_str(), 0600);
-    run_with_file(1033, wide(source));
+    run_with_file(1033, wide(source), IDCANCEL, {module_text(IDS_IMPORT_CANNOT_READ)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_CANNOT_READ)});
     build_default_definitions();
     EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
@@ -470,7 +470,8 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
         c.before_open(temp_folder());
         auto definition = dialog_definition({}, m_errors);
         const Confirmed confirmed =
-            confirm_gamma(*definition, [&](HWND dialog) { c.press_ok(dialog, temp_folder()); });
+            confirm_gamma(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)},
+                          [&](HWND dialog) { c.press_ok(dialog, temp_folder()); });
         c.restore(temp_folder());
         EXPECT_TRUE(confirmed.ok);
         EXPECT_EQ(confirmed.openings, 1);
@@ -485,7 +486,8 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
         // Opened again, Export says that the definitions could not be saved, before any file
         // dialog.
         vorta_win::clear_message_boxes();
-        run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"));
+        run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
+                      {module_text(IDS_EXPORT_SAVE_FAILED)});
         EXPECT_EQ(message_texts(),
                   std::vector<std::u16string>{module_text(IDS_EXPORT_SAVE_FAILED)});
         EXPECT_TRUE(vorta_win::file_dialogs().empty());
@@ -496,7 +498,7 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
 TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
 {
     auto definition = dialog_definition({}, m_errors);
-    run_dialog(*definition, [&](HWND dialog) {
+    run_dialog(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)}, [&](HWND dialog) {
         vorta_test::File_Size_Limit limit(1024);
         click(dialog, IDOK);
     });
@@ -507,7 +509,7 @@ TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
     const int saved_after_ok = settings_saved;
     // A change since that OK: Export asks for OK again.
     auto changed = dialog_definition({}, m_errors);
-    run_dialog(*changed, [](HWND dialog) {
+    run_dialog(*changed, {module_text(IDS_EXPORT_NOT_SAVED)}, [](HWND dialog) {
         select_index(dialog, 1012, 0);
         click(dialog, 1034);
         click(dialog, IDCANCEL);
@@ -525,7 +527,10 @@ TEST_F(Files_Test, AFailedExportKeepsTheEarlierExport)
     const fs::path earlier = m_other->path() / "vortaPLW8800.rz_";
     write_file(earlier, "the earlier export");
     auto again = dialog_definition({}, m_errors);
-    run_dialog(*again, [&](HWND dialog) {
+    // The save dialog first asks whether to replace the earlier export; then the failure is told.
+    const Expected_Boxes expected{Expected_Box::titled(module_text(IDS_EXPORT_TITLE)),
+                                  module_text(IDS_EXPORT_COPY_FAILED)};
+    run_dialog(*again, expected, [&](HWND dialog) {
         vorta_win::queue_file_dialog_answer(wide(earlier));
         {
             // The working file (over 9000 bytes) does not fit below the limit.
@@ -534,7 +539,6 @@ TEST_F(Files_Test, AFailedExportKeepsTheEarlierExport)
         }
         click(dialog, IDCANCEL);
     });
-    // The save dialog first asks whether to replace the earlier export.
     ASSERT_FALSE(message_texts().empty());
     EXPECT_EQ(message_texts().back(), module_text(IDS_EXPORT_COPY_FAILED));
     EXPECT_EQ(read_file(earlier), "the earlier export");

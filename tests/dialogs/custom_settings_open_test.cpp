@@ -143,14 +143,18 @@ TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
 
 TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
 {
-    // A folder in place of the file: it exists but cannot be read as a file.
+    // A folder in place of the file: it exists but cannot be read as a file. The user is told
+    // once, and the defaults are used without replacing it.
     vorta_test::fs::create_directory(working_file());
     auto definition = dialog_definition({}, m_errors);
-    run_dialog(*definition, [](HWND dialog) {
-        EXPECT_EQ(selection(dialog, 1012), 1);
+    int gamma = -1;
+    run_dialog(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)}, [&](HWND dialog) {
+        gamma = selection(dialog, 1012);
         click(dialog, IDCANCEL);
     });
-    EXPECT_TRUE(message_texts().empty());
+    EXPECT_EQ(gamma, 1);
+    EXPECT_EQ(message_texts(),
+              std::vector<std::u16string>{module_text(IDS_DEFINITIONS_UNREADABLE)});
     EXPECT_TRUE(vorta_test::fs::is_directory(working_file()));
 }
 

@@ -201,17 +201,17 @@ TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
     // definitions were not saved and closes, but Export stays refused, since the working file does
     // not hold what was confirmed.
     auto definition = dialog_definition({}, m_errors);
-    EXPECT_TRUE(run_dialog(*definition, [this](HWND dialog) {
-        vorta_test::fs::remove_all(temp_folder());
-        select_index(dialog, 1012, 0);
-        click(dialog, IDOK);
-    }));
+    EXPECT_TRUE(
+        run_dialog(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)}, [this](HWND dialog) {
+            vorta_test::fs::remove_all(temp_folder());
+            select_index(dialog, 1012, 0);
+            click(dialog, IDOK);
+        }));
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
     EXPECT_EQ(settings_saved, 0);
     EXPECT_EQ(definitions_save_failed, 1);
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_DEFINITIONS_NOT_SAVED)});
     vorta_test::fs::create_directories(temp_folder());
-    definitions_save_failed = 0;
 }
 
 TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)

@@ -223,6 +223,7 @@ void Dialog_Test::SetUp()
     vorta_win::set_temp_path(vorta_win::from_utf8(m_temp->path().string()));
     vorta_win::clear_message_boxes();
     settings_saved = 0;
+    definitions_save_failed = 0;
     detail_values = Detail_Values{};
 }
 
@@ -231,6 +232,8 @@ void Dialog_Test::TearDown()
     vorta_win::set_modal_dialog_hook(nullptr);
     vorta_win::set_temp_path(u"");
     m_temp.reset();
+    // Process-wide: a failed save in one case must not change what the next case's Export says.
+    definitions_save_failed = 0;
 }
 
 vorta_test::fs::path Dialog_Test::working_file() const
