@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "band_renderer.h"
+#include "band_renderer_stream.h"
 #include "rbm_bytes.h"
 
 // On x86-64 the checksum also uses carry-less multiplication, picked at run time.

@@ -1,5 +1,5 @@
-// Chunks of the printer stream (format: band_renderer.h and STREAM.md). Each function appends one
-// whole chunk, header and payload, to an output buffer.
+// Chunks of the printer stream (format: band_renderer_stream.h and STREAM.md). Each function
+// appends one whole chunk, header and payload, to an output buffer.
 #pragma once
 
 #include <cstddef>
