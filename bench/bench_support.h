@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "band_renderer_stream.h"
 #include "stand_in_device.h"
 #include "temp_folder.h"
 
@@ -29,7 +30,7 @@ using stand_in::Device_Ptr;
 stand_in::Failure_Report keep_first_failure(std::string& error);
 
 // The environment variable from which the stand-in band renderer takes its settings.
-inline constexpr const char* kRendererSettings = "VORTA_RBM_CONFIG";
+inline constexpr const char* kRendererSettings = RBM_CONFIG_VARIABLE;
 
 // Colour choices of the model file, named as the harness names them.
 enum class Colour

@@ -5,6 +5,31 @@ import json
 import sys
 
 
+# The prefix of the whole plot's per-module counters (whole_plot_bench.cpp).
+SHARE = "perf_share:"
+
+# What a module of the profiled plot is, by its file name.
+ROLES = [
+    (lambda m: m.endswith(".hdi"), "driver module"),
+    (lambda m: m.startswith("[kernel"), "kernel"),
+    (lambda m: m.startswith("libhrender"), "host renderer stand-in"),
+    (lambda m: m.startswith("libplotcfg"), "plot-configuration stand-in"),
+    (lambda m: m.startswith("libpm"), "property-model stand-in"),
+    (lambda m: m.startswith("libHImaging"), "imaging stand-in"),
+    (lambda m: m.startswith("libwin32"), "Windows stand-in"),
+    (lambda m: m == "X_RBM7C4.DLL", "band renderer stand-in"),
+    (lambda m: m.startswith("libdeflate"), "libdeflate (band CRC)"),
+    (lambda m: m == "vorta_host", "harness"),
+]
+
+
+def module_role(module):
+    for test, role in ROLES:
+        if test(module):
+            return role
+    return module
+
+
 def fmt(value, digits=2):
     if value >= 100:
         return f"{value:.0f}"
@@ -48,11 +73,24 @@ def row_of(bench):
                          fmt(c["floor_ratio"]), "-" if target is None else f"<= {fmt(target, 1)}",
                          "" if target is None else ("yes" if c["floor_ratio"] <= target else "NO")])
         return rows
-    if kind == "WholeVsDriver":
-        met = c["ratio"] <= c["target"]
-        rows = [[f"whole plot {case}", f"harness {fmt(c['whole_s'], 1)} s",
-                 f"driver's share {fmt(c['driver_s'], 1)} s ({c['driver_calls'] / 1e6:.1f} M calls replayed)",
-                 fmt(c["ratio"]), f"<= {fmt(c['target'], 1)}", "yes" if met else "NO"]]
+    if kind == "WholePlotProfile":
+        # No target: the replay is another program than the plot (it has come out longer than the
+        # whole plot), and the profile is a share, not a speed.
+        rows = [[f"whole plot {case}", f"harness {fmt(c['whole_s'], 1)} s, "
+                 f"peak {fmt(c['whole_peak_mib'])} MiB", "-", "-", "-", ""],
+                [f"  replay", f"{fmt(c['replay_s'], 1)} s",
+                 f"{c['replayed_calls'] / 1e6:.1f} M recorded calls into the driver's actions and "
+                 f"the picture's end (not the driver's share)", "-", "-", ""]]
+        shares = sorted(((v, k[len(SHARE):]) for k, v in c.items() if k.startswith(SHARE)),
+                        reverse=True)
+        if shares:
+            shown = [f"{module_role(m)} {v:.0f} %" for v, m in shares if v >= 1]
+            rest = sum(v for v, m in shares if v < 1)
+            if rest >= 0.5:
+                shown.append(f"other {rest:.0f} %")
+            rows.append([f"  profile by module", "perf, one plot", ", ".join(shown), "-", "-", ""])
+        if c.get("label"):
+            rows.append([f"  profile", c["label"], "", "", "-", ""])
         if "gs_s" in c:
             rows.append([f"  Ghostscript peer", f"harness {fmt(c['whole_s'], 1)} s, "
                          f"peak {fmt(c['whole_peak_mib'])} MiB",

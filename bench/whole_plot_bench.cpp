@@ -1,17 +1,23 @@
-// The whole plot beside the driver's own share of it, and beside the peer a user would otherwise
-// run, in one run, for the A1 test chart at 720 dpi in each colour system:
+// The whole plot, what its time goes to, and the peer a user would otherwise run, for the A1 test
+// chart at 720 dpi in each colour system:
 // - whole plot: the harness plotting the test chart (a process of its own, the renderer writing
-//   its stream in its usual way), wall time;
-// - driver's share: the same chart drawn once in this process through a device's action records,
-//   with every call that reaches the driver's actions recorded (a call that the driver hands back
-//   to the host's standard drawing, which calls the dot action per pixel, counts as those dot
-//   calls); then, on a new picture of the same device, the recorded calls replayed straight into
-//   the driver's actions and the picture ended with the renderer dropping the bands. Timed: the
-//   replay and the picture's end. The band images of both pictures must be equal;
+//   its stream in its usual way), wall time, median of three;
+// - replay: the same chart drawn once in this process through a device's action records, with
+//   every call that reaches the driver's actions recorded (a call that the driver hands back to
+//   the host's standard drawing, which calls the dot action per pixel, counts as those dot calls);
+//   then, on a new picture of the same device, the recorded calls replayed straight into the
+//   driver's actions and the picture ended with the renderer dropping the bands. Timed: the replay
+//   and the picture's end; the band images of both pictures must be equal. NOTE: this is not the
+//   driver's share of the whole plot: it is another program (a hundred million calls made from
+//   their records in memory, straight into the actions), and it has come out longer than the
+//   whole plot it stands beside;
+// - profile: one more harness plot under perf (where perf can run here; a note where it cannot),
+//   its samples summed per module: the driver module, the host's stand-ins, the kernel (the band
+//   image's pages), the renderer. That is the driver's share of the plot;
 // - peer: the chart's content as an equivalent PostScript page (same shapes, colours and pictures,
 //   same page size), rasterised by Ghostscript at 720 dpi to the same kind of raster (24-bit
 //   colour, 8-bit palette, 1 bit), wall time and peak memory.
-// Figures: whole / driver's share (target: at most 1.5), and whole / Ghostscript (no target).
+// No figure has a target: none of them measures the driver against a bound it should hold.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -22,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +43,6 @@ namespace {
 
 constexpr const char16_t* kA1 = u"A1_Roll_Paper_Portrait";
 constexpr double kMiB = 1 << 20;
-constexpr double kTarget = 1.5;
 
 // ---- Recording and replaying the calls that reach the driver's actions ----
 
@@ -510,8 +516,8 @@ const Whole_Case kCases[] = {
     {"mono", Colour::mono, "pbmraw"},
 };
 
-// The driver's share: seconds of the replay and the picture's end; negative with `error` set.
-double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
+// Seconds of the replay and the picture's end; negative with `error` set.
+double replay_seconds(const Whole_Case& c, std::string& error, std::size_t& calls)
 {
     Temp_Folder folder;
     Model_Plot plot(kA1, c.image_colour, 720, folder.path() / "out.prn");
@@ -559,10 +565,10 @@ double driver_share(const Whole_Case& c, std::string& error, std::size_t& calls)
     return seconds_drawing + seconds_end;
 }
 
-constexpr const char* kChildFlag = "--driver-share";
+constexpr const char* kChildFlag = "--replay";
 
-// The child that measures the driver's share, so that this process stays small: a child's peak
-// memory, as the kernel reports it, starts from that of the process that spawned it. Writes
+// The child that measures the replay, so that this process stays small: a child's peak memory, as
+// the kernel reports it, starts from that of the process that spawned it. Writes
 // "<seconds> <calls>" or "error <text>" to the result file.
 int child_main(const std::string& colour, const std::string& result_file)
 {
@@ -573,7 +579,7 @@ int child_main(const std::string& colour, const std::string& result_file)
             continue;
         std::string error;
         std::size_t calls = 0;
-        const double seconds = driver_share(c, error, calls);
+        const double seconds = replay_seconds(c, error, calls);
         if (seconds < 0)
             result << "error " << error << "\n";
         else
@@ -584,11 +590,11 @@ int child_main(const std::string& colour, const std::string& result_file)
     return 1;
 }
 
-// The driver's share measured in a child; negative with `error` set.
-double driver_share_in_child(const Whole_Case& c, const fs::path& folder, std::string& error,
-                             std::size_t& calls)
+// The replay measured in a child; negative with `error` set.
+double replay_in_child(const Whole_Case& c, const fs::path& folder, std::string& error,
+                       std::size_t& calls)
 {
-    const fs::path result_file = folder / "share.txt";
+    const fs::path result_file = folder / "replay.txt";
     const Child_Result child =
         run_child({own_program().string(), kChildFlag, c.colour, result_file.string()});
     std::ifstream in(result_file);
@@ -596,11 +602,77 @@ double driver_share_in_child(const Whole_Case& c, const fs::path& folder, std::s
     in >> first;
     if (!child.started || child.exit_status != 0 || first == "error" || first.empty()) {
         std::getline(in, error);
-        error = "driver share:" + (error.empty() ? std::string(" the child failed") : error);
+        error = "replay:" + (error.empty() ? std::string(" the child failed") : error);
         return -1;
     }
     in >> calls;
     return std::stod(first);
+}
+
+// ---- One profiled plot ----
+
+// The counters of the profile: this prefix, then the module's file name as perf gives it.
+const std::string kShareCounter = "perf_share:";
+
+struct Module_Share
+{
+    std::string module; // file name as perf gives it ("[kernel.kallsyms]" for the kernel)
+    double percent = 0; // of the samples taken in the plot's processes
+};
+
+// Runs `command` (with the extra environment entries) under perf and sums its samples per module,
+// largest first. Empty, with `note` saying why, where perf cannot run: not installed, or not
+// allowed here (perf_event_paranoid, a container's limits). The note also says when the kernel's
+// part could not be sampled.
+std::vector<Module_Share> profile_by_module(const std::vector<std::string>& command,
+                                            const std::vector<std::string>& environment,
+                                            const fs::path& folder, std::string& note)
+{
+    const std::string perf = "/usr/bin/perf";
+    std::string paranoid = "unknown";
+    std::ifstream("/proc/sys/kernel/perf_event_paranoid") >> paranoid;
+    if (!fs::exists(perf)) {
+        note = "profile not run: no " + perf + " (Debian linux-perf, scripts/setup-deps --bench)";
+        return {};
+    }
+    const fs::path data = folder / "perf.data";
+    const fs::path text = folder / "perf.txt";
+    std::vector<std::string> record = {perf,  "record", "-q",          "-F",
+                                       "499", "-o",     data.string(), "--"};
+    record.insert(record.end(), command.begin(), command.end());
+    const Child_Result run = run_child(record, environment);
+    // perf's report, one line per module: "  45.12%  libname.so".
+    const Child_Result report =
+        run.exit_status == 0
+            ? run_child({"/bin/sh", "-c",
+                         "exec \"$0\" report -q --stdio --sort dso -i \"$1\" >\"$2\"", perf,
+                         data.string(), text.string()})
+            : Child_Result{};
+    std::vector<Module_Share> shares;
+    std::ifstream lines(text);
+    bool kernel = false;
+    for (std::string line; std::getline(lines, line);) {
+        Module_Share share;
+        std::istringstream fields(line);
+        std::string percent;
+        if (!(fields >> percent >> share.module) || percent.empty() || percent.back() != '%')
+            continue;
+        share.percent = std::strtod(percent.c_str(), nullptr);
+        kernel = kernel || share.module.starts_with("[kernel");
+        shares.push_back(share);
+    }
+    std::error_code ignored;
+    fs::remove(data, ignored);
+    fs::remove(text, ignored);
+    if (run.exit_status != 0 || report.exit_status != 0 || shares.empty()) {
+        note = "profile not run: perf could not record here (perf_event_paranoid " + paranoid +
+               "; a container may forbid it)";
+        return {};
+    }
+    if (!kernel)
+        note =
+            "profile without the kernel: not sampled here (perf_event_paranoid " + paranoid + ")";
+    return shares;
 }
 
 void whole_plot(benchmark::State& state, const Whole_Case& c)
@@ -628,14 +700,24 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
                       fs::copy_options::overwrite_existing, ignored);
     }
     const bool have_gs = fs::exists("/usr/bin/gs");
+    const std::vector<std::string> harness_plot = {VORTA_BENCH_HARNESS,
+                                                   "plot",
+                                                   "--out",
+                                                   out.string(),
+                                                   "--media",
+                                                   "A1_Roll_Paper_Portrait",
+                                                   "--dpi",
+                                                   "720",
+                                                   "--color",
+                                                   c.colour,
+                                                   "--quiet"};
+    const std::vector<std::string> renderer_settings = {std::string(kRendererSettings) +
+                                                        "=report=" + report.string()};
 
-    std::vector<double> whole, share, gs, gs_peak, whole_peak, ratios;
+    std::vector<double> whole, replay, gs, gs_peak, whole_peak;
     std::size_t calls = 0;
     for (auto _ : state) {
-        const Child_Result plot =
-            run_child({VORTA_BENCH_HARNESS, "plot", "--out", out.string(), "--media",
-                       "A1_Roll_Paper_Portrait", "--dpi", "720", "--color", c.colour, "--quiet"},
-                      {std::string(kRendererSettings) + "=report=" + report.string()});
+        const Child_Result plot = run_child(harness_plot, renderer_settings);
         const std::vector<std::string> lines = take_report_lines(report);
         if (plot.exit_status != 0 || lines.size() != 1 ||
             report_field(lines[0], "violations") != "0") {
@@ -645,8 +727,8 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
         std::error_code ignored;
         fs::remove(out, ignored);
         std::string error;
-        const double driver = driver_share_in_child(c, folder.path(), error, calls);
-        if (driver < 0) {
+        const double replayed = replay_in_child(c, folder.path(), error, calls);
+        if (replayed < 0) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -666,15 +748,22 @@ void whole_plot(benchmark::State& state, const Whole_Case& c)
         state.SetIterationTime(plot.seconds);
         whole.push_back(plot.seconds);
         whole_peak.push_back(static_cast<double>(plot.peak_rss_bytes) / kMiB);
-        share.push_back(driver);
-        ratios.push_back(plot.seconds / driver);
+        replay.push_back(replayed);
     }
     set_counter(state, "whole_s", median(whole));
     set_counter(state, "whole_peak_mib", median(whole_peak));
-    set_counter(state, "driver_s", median(share));
-    set_counter(state, "ratio", median(ratios));
-    set_counter(state, "target", kTarget);
-    set_counter(state, "driver_calls", static_cast<double>(calls));
+    set_counter(state, "replay_s", median(replay));
+    set_counter(state, "replayed_calls", static_cast<double>(calls));
+
+    // One more plot, untimed, under perf: the share of each module.
+    std::string note;
+    for (const Module_Share& share :
+         profile_by_module(harness_plot, renderer_settings, folder.path(), note))
+        set_counter(state, (kShareCounter + share.module).c_str(), share.percent);
+    take_report_lines(report);
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    state.SetLabel(note);
     if (!gs.empty()) {
         set_counter(state, "gs_s", median(gs));
         set_counter(state, "gs_peak_mib", median(gs_peak));
@@ -689,7 +778,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
         return child_main(argv[2], argv[3]);
     for (const Whole_Case& c : kCases) {
-        const std::string name = std::string("WholeVsDriver/A1_720dpi/") + c.colour;
+        const std::string name = std::string("WholePlotProfile/A1_720dpi/") + c.colour;
         benchmark::RegisterBenchmark(name.c_str(), whole_plot, c)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()

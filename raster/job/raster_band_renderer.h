@@ -1,6 +1,7 @@
-// The band renderer X_RBM7C4.DLL as the driver sees it: a module in the print-module folder with
-// seven entry points looked up by name, result codes that stand for fixed texts, and the write
-// callback through which it hands back printer data (Band_Write_Callback, job_records.h).
+// The band renderer X_RBM7C4.DLL as the driver uses it: a module in the print-module folder whose
+// seven entry points are looked up by name, and the texts of its result codes. The module's
+// interface itself (entry points, names, result codes, write callback) is band_renderer.h, which
+// the stand-in module of this tree exports.
 //
 // Band_Renderer_Module owns one load of the module: it loads it by its full path only, and frees it
 // when it goes, so a picture's end that raises on the way cannot leave the module loaded.
@@ -8,41 +9,10 @@
 
 #include <cstdint>
 
+#include "band_renderer.h"
 #include "hstring.h"
 #include "job_records.h"
 #include "windows.h"
-
-// Entry points; 0 is success. The records are passed by address, as the renderer reads them by
-// offset (record_layout.h).
-using RBM_Init_Job = int32_t (*)(void** job_handle, const void* job_block,
-                                 const void* module_block);
-using RBM_Init_Page = int32_t (*)(void* job_handle, const void* page_block);
-// The fourth argument is always null; the rows are consumed before it returns.
-using RBM_Band_Out = int32_t (*)(void* job_handle, const void* band_descriptor,
-                                 const void* buffer_descriptor, void* reserved,
-                                 const void* band_rectangle, const void* band_extra);
-using RBM_Terminate_Page = int32_t (*)(void* job_handle);
-using RBM_Destroy_Job = int32_t (*)(void* job_handle);
-
-// The names the entry points are looked up by.
-inline constexpr const char* kInitJobName = "InitJob";
-inline constexpr const char* kInitPageName = "InitPage";
-inline constexpr const char* kBandOutName = "BandOut";
-inline constexpr const char* kTerminatePageName = "TerminatePage";
-inline constexpr const char* kDestroyJobName = "DestroyJob";
-inline constexpr const char* kResetJobName = "ResetJob";
-inline constexpr const char* kTerminatePageExName = "TerminatePageEx";
-
-// Result codes with a text of their own; any other non-zero code is "Other Error".
-enum RBM_Result : int32_t
-{
-    RBM_RESULT_OK = 0,
-    RBM_RESULT_SPOOLER_ERROR = -15,
-    RBM_RESULT_UNIDENTIFIED_ERROR = -10,
-    RBM_RESULT_INCORRECT_HANDLE = -5,
-    RBM_RESULT_MEMORY_WRITE_FAILURE = -4,
-    RBM_RESULT_CALL_PROCEDURE_VIOLATION = -2,
-};
 
 struct Band_Renderer_Entry_Points
 {

@@ -1,152 +1,63 @@
-// Interface of the maker's band renderer X_RBM7C4.DLL: the entry points the driver looks up by
-// name, the write callback through which the renderer hands back printer data, the result codes,
-// and the printer stream that the stand-in renderer of this tree writes.
+// The binary interface of the maker's band renderer X_RBM7C4.DLL, declared once for both sides:
+// the driver, which loads the module from the print-module folder and calls it (raster/job), and
+// the stand-in module of this tree, which exports it. The entry points are looked up by name; 0 is
+// success, and the result codes below stand for fixed texts; the renderer hands back printer data
+// through the write callback.
 //
 // The records the entry points receive (job block, print-mode block, job header, module block, page
 // block, band descriptor, buffer descriptor, band rectangle, band extra record) are fixed
 // little-endian byte layouts; they are passed as untyped addresses here on purpose, so that each
 // side reads and writes them by offset and neither relies on the other's structure definitions.
-//
-// The header is plain C so that it describes the module's binary interface and nothing more.
-#ifndef VORTA_BAND_RENDERER_H
-#define VORTA_BAND_RENDERER_H
+#pragma once
 
-#include <stdint.h>
+#include <cstdint>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+// ---- Entry points ----
 
-/* ---- Result codes of the entry points ------------------------------------------------------- */
-#define RBM_OK 0
-#define RBM_SPOOLER_ERROR (-15) /* "Spooler Error" */
-#define RBM_UNIDENTIFIED_ERROR                                                                     \
-    (-10)                             /* "An error has occurred. The cause cannot be identified."  \
-                                       */
-#define RBM_INVALID_HANDLE (-5)       /* "Incorrect handle used." */
-#define RBM_MEMORY_WRITE_FAILED (-4)  /* "Failed to write to memory." */
-#define RBM_CALL_ORDER_VIOLATION (-2) /* "API Call Procedure Violation" */
+// Fills *job_handle (8 bytes) with the handle of a new job. The job block leads to the print-mode
+// block (0x88) and the job header (0x90); the module block carries the write callback (0x20).
+using RBM_Init_Job = int32_t (*)(void** job_handle, const void* job_block,
+                                 const void* module_block);
+using RBM_Init_Page = int32_t (*)(void* job_handle, const void* page_block);
+// The fourth argument is always null; the rows are consumed before it returns.
+using RBM_Band_Out = int32_t (*)(void* job_handle, const void* band_descriptor,
+                                 const void* buffer_descriptor, void* reserved,
+                                 const void* band_rectangle, const void* band_extra);
+using RBM_Terminate_Page = int32_t (*)(void* job_handle);
+using RBM_Destroy_Job = int32_t (*)(void* job_handle);
+// Exported, and looked up by the driver with the others, but never called by it.
+using RBM_Reset_Job = int32_t (*)(void* job_handle);
+using RBM_Terminate_Page_Ex = int32_t (*)(void* job_handle, uint32_t flags);
 
-/* ---- Write callback --------------------------------------------------------------------------
- * Called synchronously inside the entry point that produced the data: a 64-bit value chosen by the
- * renderer (this renderer passes the job handle), the address of the data and their length in
- * bytes. The driver's callback returns 1. */
-typedef int32_t (*RbmWriteCallback)(uint64_t context, const void* data, uint32_t length);
+// The names the entry points are exported and looked up by.
+inline constexpr const char* kInitJobName = "InitJob";
+inline constexpr const char* kInitPageName = "InitPage";
+inline constexpr const char* kBandOutName = "BandOut";
+inline constexpr const char* kTerminatePageName = "TerminatePage";
+inline constexpr const char* kDestroyJobName = "DestroyJob";
+inline constexpr const char* kResetJobName = "ResetJob";
+inline constexpr const char* kTerminatePageExName = "TerminatePageEx";
 
-/* ---- Entry points, looked up by these exact names -------------------------------------------- */
-#define RBM_MODULE_NAME "X_RBM7C4.DLL"
+// ---- Result codes ----
 
-/* Fills *job_handle (8 bytes) with the handle of a new job. job_block leads to the print-mode block
- * (0x88) and the job header (0x90); module_block carries the write callback (0x20). */
-typedef int32_t (*RbmInitJobFn)(void** job_handle, const void* job_block, const void* module_block);
-typedef int32_t (*RbmInitPageFn)(void* job_handle, const void* page_block);
-/* The rows are consumed before BandOut returns; reserved must be null. */
-typedef int32_t (*RbmBandOutFn)(void* job_handle, const void* band_descriptor,
-                                const void* buffer_descriptor, void* reserved,
-                                const void* band_rectangle, const void* band_extra);
-typedef int32_t (*RbmTerminatePageFn)(void* job_handle);
-typedef int32_t (*RbmDestroyJobFn)(void* job_handle);
-/* Exported but never called by the driver. */
-typedef int32_t (*RbmResetJobFn)(void* job_handle);
-typedef int32_t (*RbmTerminatePageExFn)(void* job_handle, uint32_t flags);
+// Codes with a text of their own (the driver shows it in the deliverable's language); any other
+// non-zero code is "Other Error".
+enum RBM_Result : int32_t
+{
+    RBM_RESULT_OK = 0,
+    RBM_RESULT_SPOOLER_ERROR = -15,           // "Spooler Error"
+    RBM_RESULT_UNIDENTIFIED_ERROR = -10,      // "An error has occurred. The cause cannot be..."
+    RBM_RESULT_INCORRECT_HANDLE = -5,         // "Incorrect handle used."
+    RBM_RESULT_MEMORY_WRITE_FAILURE = -4,     // "Failed to write to memory."
+    RBM_RESULT_CALL_PROCEDURE_VIOLATION = -2, // "API Call Procedure Violation"
+};
 
-#define RBM_INIT_JOB_NAME "InitJob"
-#define RBM_INIT_PAGE_NAME "InitPage"
-#define RBM_BAND_OUT_NAME "BandOut"
-#define RBM_TERMINATE_PAGE_NAME "TerminatePage"
-#define RBM_DESTROY_JOB_NAME "DestroyJob"
-#define RBM_RESET_JOB_NAME "ResetJob"
-#define RBM_TERMINATE_PAGE_EX_NAME "TerminatePageEx"
+// ---- Write callback ----
 
-/* ---- Printer stream of the stand-in renderer ---------------------------------------------------
- * platform/bandrenderer/STREAM.md describes the same format with examples.
- *
- * The stream is a sequence of chunks; every integer is little-endian:
- *     4 bytes  tag (ASCII)
- *     u32      payload length in bytes
- *     payload
- * One job writes, in this order: VJOB (InitJob), VPAG (InitPage), one VBND per BandOut (none in
- * "drop" mode), VEOP (TerminatePage), VEOJ (DestroyJob). The driver replays copies 2..n byte for
- * byte, so a stream holds one or more repetitions of VJOB ... VEOJ. A job ended by a failure result
- * stops where it failed; a chunk may be split over several callback calls (the chunk size), but one
- * callback call never carries bytes of two entry-point calls.
- *
- * VJOB payload: a fixed part of RBM_JOB_FIXED_SIZE bytes, then five texts, each a u16 byte count
- * followed by that many bytes (no terminator): user name, document name, computer name, signature,
- * operating-system text. Fixed part (job block / print-mode block offsets in brackets):
- *     0x00 u16 stream format version (RBM_STREAM_VERSION)
- *     0x02 u16 band encoding of this job (RBM_ENCODING_*)
- *     0x04 i32 job mode code [job 0x04]        0x08 i32 colour code [job 0x08]
- *     0x0C i32 raster resolution x [job 0x0C]  0x10 i32 raster resolution y [job 0x10]
- *     0x14 i32 print resolution x [job 0x14]   0x18 i32 print resolution y [job 0x18]
- *     0x1C i32 paper width [job 0x1C]          0x20 i32 paper length [job 0x20]
- *     0x24 i32 printable width [job 0x24]      0x28 i32 printable length [job 0x28]
- *     0x2C i32 roll margin [job 0x38]          0x30 i32 media code [job 0x3C]
- *     0x34 i32 colour-correction mode [0x40]   0x38 i32 print flags [job 0x48]
- *     0x3C i32 paper feed flags [job 0x4C]     0x40 i32 paper source code [job 0x54]
- *     0x44 i32 paper size code [job 0x58]      0x48 i32 second colour code [job 0x68]
- *     0x4C i32 borderless extension [job 0x78]
- *     0x50 u8  1 when a borderless record is attached [job 0x70], else 0; 0x51 to 0x53 zero
- *     0x54 i32 ink density factor [mode 0x08]  0x58 u16 feed offset [mode 0x0C]
- *     0x5A u16 paper thickness [mode 0x10]     0x5C u16 suction [mode 0x12]
- *     0x5E u16 drying time [mode 0x18]         0x60 u16 platen gap [mode 0x1A]
- *     0x62 u16 roll tension [mode 0x20]
- * Fields of a record that was not passed (null pointer) are 0 and texts empty.
- *
- * VPAG payload (8 bytes): i32 colour value [page 0x04], i32 gamma value [page 0x28].
- *
- * VBND payload: a header of RBM_BAND_HEADER_SIZE bytes, then the rows:
- *     0x00 i32 top row [rectangle 0x04]   0x04 i32 rows [band descriptor 0x0C]
- *     0x08 i32 width W1 [band descriptor 0x08]
- *     0x0C u8  encoding (RBM_ENCODING_RAW, _RLE or _CHECKSUM); 0x0D to 0x0F zero
- *     0x10 u32 CRC-32 (IEEE, as zlib) of the band's pixels as raw RGB: rows x width x 3 bytes
- *   raw:      rows x width pixels of 3 bytes R, G, B, row after row;
- *   rle:      each row on its own, as packets: control byte c; c <= 127: c + 1 literal pixels
- *             (3 bytes each) follow; c >= 128: one pixel follows, repeated c - 126 times (2 to
- * 129); the packets of a row cover exactly width pixels; checksum: no pixel data; only the CRC-32
- * of the header. The fourth byte of each received pixel is checked, not sent.
- *
- * VEOP payload (8 bytes): u32 bands of the page, u32 rows of the page.
- *
- * VEOJ payload: u32 violations found in the job, u32 bands of the job, u32 rows of the job, u16
- * number of violation texts that follow (the first ones, at most RBM_MAX_LOGGED_TEXTS), then each
- * text as u16 byte count and bytes. */
-#define RBM_STREAM_VERSION 1
-#define RBM_CHUNK_HEADER_SIZE 8
-#define RBM_TAG_JOB_START "VJOB"
-#define RBM_TAG_PAGE_START "VPAG"
-#define RBM_TAG_BAND "VBND"
-#define RBM_TAG_PAGE_END "VEOP"
-#define RBM_TAG_JOB_END "VEOJ"
-#define RBM_JOB_FIXED_SIZE 0x64
-#define RBM_JOB_TEXT_COUNT 5
-#define RBM_PAGE_START_SIZE 8
-#define RBM_BAND_HEADER_SIZE 0x14
-#define RBM_PAGE_END_SIZE 8
-#define RBM_MAX_LOGGED_TEXTS 8
-#define RBM_MAX_TEXT_BYTES 200
-
-#define RBM_ENCODING_RAW 0
-#define RBM_ENCODING_RLE 1
-#define RBM_ENCODING_CHECKSUM 2
-#define RBM_ENCODING_DROP 3 /* job-level only: no VBND chunk is written */
-
-/* ---- Behaviour settings ------------------------------------------------------------------------
- * The stand-in renderer reads the environment variable RBM_CONFIG_VARIABLE once per InitJob: inline
- * text when it contains "=", else the path of a script file (at most 4096 bytes). Items are
- * "key=value", separated by ";" or line ends; "#" starts a comment up to the end of its line.
- *     mode=raw|rle|checksum|drop   band encoding (default raw)
- *     chunk=N                      bytes per callback call, 1 to 1048576 (default 4096)
- *     fail=Entry@N:code            the N-th call of Entry (InitJob, InitPage or BandOut; InitJob
- * only
- *                                  @1) in the job returns code (non-zero) without consuming
- * anything and ends the job; may be given several times report=path                  append a
- * one-line summary of each job to this file A wrong item is counted as a configuration error in the
- * report and otherwise ignored. */
-#define RBM_CONFIG_VARIABLE "VORTA_RBM_CONFIG"
-
-#ifdef __cplusplus
-}
-#endif
-
-#endif /* VORTA_BAND_RENDERER_H */
+// Called synchronously inside the entry point that produced the data, which may be any of them:
+// a 64-bit value of the renderer's choice (the driver ignores it), the data and their length in
+// bytes. It returns 1. NOTE: the module block's field has the same type under the same name
+// (raster/print/job_records.h, which includes nothing outside its folder); a unit that sees both
+// declarations does not compile when they differ.
+using Band_Write_Callback = std::int32_t (*)(std::uint64_t context, const void* data,
+                                             std::uint32_t length);

@@ -49,6 +49,9 @@ namespace {
 // The module paths live in buffers of 1024 bytes, terminator included.
 constexpr size_t kPathLimit = 1023;
 
+// This module's own file name, which the job block's renderer path must end in.
+constexpr const char* kRendererModule = "X_RBM7C4.DLL";
+
 void expect_u16(const uint8_t* record, const char* name, size_t offset, uint16_t expected,
                 ViolationLog& log)
 {
@@ -264,9 +267,9 @@ JobParams read_job_block(const uint8_t* job, ViolationLog& log, std::string& ren
 
     const std::string renderer = read_path(load_ptr(job + 0xB8), "job block 0xB8 renderer", log);
     if (load_ptr(job + 0xB8) != nullptr) {
-        if (file_of(renderer) != RBM_MODULE_NAME)
+        if (file_of(renderer) != kRendererModule)
             log.add(format_text("job block 0xB8: renderer path \"%s\" does not name %s",
-                                renderer.c_str(), RBM_MODULE_NAME));
+                                renderer.c_str(), kRendererModule));
         renderer_folder = folder_of(renderer);
     }
     check_job_values(params, log);
@@ -287,8 +290,8 @@ void expect_module_path(const std::string& path, const char* name, const char* m
 
 } // namespace
 
-RbmWriteCallback read_module_block(const uint8_t* block, const std::string& renderer_folder,
-                                   ViolationLog& log)
+Band_Write_Callback read_module_block(const uint8_t* block, const std::string& renderer_folder,
+                                      ViolationLog& log)
 {
     if (block == nullptr) {
         log.add("InitJob: null module block");
@@ -332,7 +335,7 @@ RbmWriteCallback read_module_block(const uint8_t* block, const std::string& rend
         log.add("module block 0x20: null write callback");
         return nullptr;
     }
-    return reinterpret_cast<RbmWriteCallback>(static_cast<uintptr_t>(callback));
+    return reinterpret_cast<Band_Write_Callback>(static_cast<uintptr_t>(callback));
 }
 
 PageParams read_page_block(const uint8_t* page, ViolationLog& log)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "band_renderer.h"
+#include "band_renderer_stream.h"
 
 namespace rbm {
 
@@ -81,8 +82,8 @@ std::string file_of(const std::string& path);
 // renderer_folder receives the folder of the renderer path at 0xB8 (empty when there is none).
 JobParams read_job_block(const uint8_t* job_block, ViolationLog& log, std::string& renderer_folder);
 // Module block; returns the write callback (null when missing).
-RbmWriteCallback read_module_block(const uint8_t* module_block, const std::string& renderer_folder,
-                                   ViolationLog& log);
+Band_Write_Callback read_module_block(const uint8_t* module_block,
+                                      const std::string& renderer_folder, ViolationLog& log);
 PageParams read_page_block(const uint8_t* page_block, ViolationLog& log);
 
 // The value rules of the job's fields: print mode, resolutions, paper source and geometry, value

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "band_renderer.h"
+#include "band_renderer_stream.h"
 
 namespace rbm {
 

@@ -1,6 +1,8 @@
 // The exported entry points of X_RBM7C4.DLL. Everything else in the module is hidden; the variant
 // built with VORTA_RBM_OMIT_TERMINATE_PAGE keeps TerminatePage hidden too, for callers that must
 // cope with a module lacking an entry point.
+#include <type_traits>
+
 #include "band_renderer.h"
 #include "rbm_job.h"
 
@@ -49,3 +51,12 @@ RBM_EXPORT int32_t TerminatePageEx(void* job_handle, uint32_t flags)
 {
     return rbm::terminate_page_ex(job_handle, flags);
 }
+
+// Each export has the type the driver calls it through.
+static_assert(std::is_same_v<decltype(&InitJob), RBM_Init_Job>);
+static_assert(std::is_same_v<decltype(&InitPage), RBM_Init_Page>);
+static_assert(std::is_same_v<decltype(&BandOut), RBM_Band_Out>);
+static_assert(std::is_same_v<decltype(&TerminatePage), RBM_Terminate_Page>);
+static_assert(std::is_same_v<decltype(&DestroyJob), RBM_Destroy_Job>);
+static_assert(std::is_same_v<decltype(&ResetJob), RBM_Reset_Job>);
+static_assert(std::is_same_v<decltype(&TerminatePageEx), RBM_Terminate_Page_Ex>);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "band_renderer.h"
+#include "band_renderer_stream.h"
 #include "rbm_bytes.h"
 #include "rbm_checks.h"
 #include "rbm_config.h"
@@ -41,7 +42,7 @@ struct Job
     uint64_t serial = 0;
     Config config;
     ViolationLog log;
-    RbmWriteCallback callback = nullptr;
+    Band_Write_Callback callback = nullptr;
     Phase phase = Phase::Open;
     std::array<uint32_t, kEntryCount> calls{};
     // A job has one page, so these count the page's bands and rows too.
@@ -190,7 +191,7 @@ Job* enter(Entry entry, void* handle, int32_t& result)
 {
     State& s = state();
     if (s.in_callback) {
-        result = reject(entry, RBM_CALL_ORDER_VIOLATION,
+        result = reject(entry, RBM_RESULT_CALL_PROCEDURE_VIOLATION,
                         format_text("%s called from inside the write callback", entry_name(entry)));
         return nullptr;
     }
@@ -208,7 +209,7 @@ Job* enter(Entry entry, void* handle, int32_t& result)
     else
         text = format_text("%s: handle 0x%llX is not one that InitJob returned", entry_name(entry),
                            static_cast<unsigned long long>(value));
-    result = reject(entry, RBM_INVALID_HANDLE, text);
+    result = reject(entry, RBM_RESULT_INCORRECT_HANDLE, text);
     return nullptr;
 }
 
@@ -240,7 +241,7 @@ int32_t init_job(void** job_handle, const void* job_block, const void* module_bl
 {
     State& s = state();
     if (s.in_callback)
-        return reject(Entry::InitJob, RBM_CALL_ORDER_VIOLATION,
+        return reject(Entry::InitJob, RBM_RESULT_CALL_PROCEDURE_VIOLATION,
                       "InitJob called from inside the write callback");
 
     Config config = load_config(std::getenv(RBM_CONFIG_VARIABLE));
@@ -251,8 +252,9 @@ int32_t init_job(void** job_handle, const void* job_block, const void* module_bl
         finish(*previous, "abandoned");
 
     if (job_handle == nullptr) {
-        report_stray(Entry::InitJob, RBM_CALL_ORDER_VIOLATION, "InitJob: null handle address");
-        return RBM_CALL_ORDER_VIOLATION;
+        report_stray(Entry::InitJob, RBM_RESULT_CALL_PROCEDURE_VIOLATION,
+                     "InitJob: null handle address");
+        return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
 
     auto job = std::make_unique<Job>();
@@ -279,7 +281,7 @@ int32_t init_job(void** job_handle, const void* job_block, const void* module_bl
     *job_handle = handle_of(live.serial);
     append_job_start(live.out, params, live.config.encoding);
     emit(live);
-    return RBM_OK;
+    return RBM_RESULT_OK;
 }
 
 int32_t init_page(void* job_handle, const void* page_block)
@@ -294,7 +296,7 @@ int32_t init_page(void* job_handle, const void* page_block)
     if (job->phase != Phase::Open) {
         job->log.add(
             format_text("InitPage #%u %s: one page per job", call, phase_text(job->phase)));
-        return RBM_CALL_ORDER_VIOLATION;
+        return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
     const PageParams params = read_page_block(static_cast<const uint8_t*>(page_block), job->log);
     if (page_block != nullptr && job->has_job_block)
@@ -302,7 +304,7 @@ int32_t init_page(void* job_handle, const void* page_block)
     job->phase = Phase::InPage;
     append_page_start(job->out, params);
     emit(*job);
-    return RBM_OK;
+    return RBM_RESULT_OK;
 }
 
 int32_t band_out(void* job_handle, const void* band_descriptor, const void* buffer_descriptor,
@@ -318,7 +320,7 @@ int32_t band_out(void* job_handle, const void* band_descriptor, const void* buff
     ViolationLog& log = job->log;
     if (job->phase != Phase::InPage) {
         log.add(format_text("BandOut #%u %s", call, phase_text(job->phase)));
-        return RBM_CALL_ORDER_VIOLATION;
+        return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
     const auto* band = static_cast<const uint8_t*>(band_descriptor);
     const auto* buffer = static_cast<const uint8_t*>(buffer_descriptor);
@@ -332,7 +334,7 @@ int32_t band_out(void* job_handle, const void* band_descriptor, const void* buff
                             : buffer == nullptr ? "buffer descriptor"
                             : rect == nullptr   ? "band rectangle"
                                                 : "band extra record"));
-        return RBM_CALL_ORDER_VIOLATION;
+        return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
 
     // Band descriptor.
@@ -414,7 +416,7 @@ int32_t band_out(void* job_handle, const void* band_descriptor, const void* buff
     }
     ++job->bands;
     emit(*job);
-    return RBM_OK;
+    return RBM_RESULT_OK;
 }
 
 int32_t terminate_page(void* job_handle)
@@ -425,12 +427,12 @@ int32_t terminate_page(void* job_handle)
         return result;
     if (job->phase != Phase::InPage) {
         job->log.add(format_text("TerminatePage %s", phase_text(job->phase)));
-        return RBM_CALL_ORDER_VIOLATION;
+        return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
     job->phase = Phase::PageEnded;
     append_page_end(job->out, job->bands, job->rows);
     emit(*job);
-    return RBM_OK;
+    return RBM_RESULT_OK;
 }
 
 int32_t destroy_job(void* job_handle)
@@ -439,10 +441,10 @@ int32_t destroy_job(void* job_handle)
     Job* job = enter(Entry::DestroyJob, job_handle, result);
     if (job == nullptr)
         return result;
-    result = RBM_OK;
+    result = RBM_RESULT_OK;
     if (job->phase != Phase::PageEnded) {
         job->log.add(format_text("DestroyJob %s", phase_text(job->phase)));
-        result = RBM_CALL_ORDER_VIOLATION;
+        result = RBM_RESULT_CALL_PROCEDURE_VIOLATION;
     }
     append_job_end(job->out, job->log.count(), job->bands, job->rows, job->log.texts());
     emit(*job);
@@ -458,7 +460,7 @@ int32_t reset_job(void* job_handle)
     if (job == nullptr)
         return result;
     job->log.add("ResetJob called: the driver never calls it");
-    return RBM_CALL_ORDER_VIOLATION;
+    return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
 }
 
 int32_t terminate_page_ex(void* job_handle, uint32_t flags)
@@ -469,7 +471,7 @@ int32_t terminate_page_ex(void* job_handle, uint32_t flags)
         return result;
     job->log.add(
         format_text("TerminatePageEx called (flags %u): the driver never calls it", flags));
-    return RBM_CALL_ORDER_VIOLATION;
+    return RBM_RESULT_CALL_PROCEDURE_VIOLATION;
 }
 
 } // namespace rbm

@@ -1,143 +1,14 @@
 #include "rbm_stream_writer.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-#include "band_renderer.h"
+#include "band_renderer_stream.h"
 #include "rbm_bytes.h"
 
-// On x86-64 the checksum also uses carry-less multiplication, picked at run time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define RBM_CARRYLESS_CRC 1
-#include <immintrin.h>
-#else
-#define RBM_CARRYLESS_CRC 0
-#endif
-
 namespace rbm {
-
-namespace {
-
-// CRC-32 with the IEEE polynomial, as zlib computes it, eight bytes at a time: table k holds the
-// CRC of a byte followed by k zero bytes, so eight bytes are eight independent lookups.
-using Crc_Tables = std::array<std::array<uint32_t, 256>, 8>;
-constexpr Crc_Tables make_crc_tables()
-{
-    Crc_Tables tables{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        tables[0][n] = c;
-    }
-    for (std::size_t k = 1; k < 8; ++k)
-        for (uint32_t n = 0; n < 256; ++n)
-            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
-    return tables;
-}
-
-constexpr Crc_Tables kCrcTables = make_crc_tables();
-
-// The running CRC (kept inverted between calls) over `count` more bytes, through the tables.
-uint32_t crc_update_tables(uint32_t crc, const uint8_t* bytes, std::size_t count)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const uint8_t* p = bytes + i;
-        const uint32_t low =
-            crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                   static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-        crc = kCrcTables[7][low & 0xFF] ^ kCrcTables[6][(low >> 8) & 0xFF] ^
-              kCrcTables[5][(low >> 16) & 0xFF] ^ kCrcTables[4][low >> 24] ^ kCrcTables[3][p[4]] ^
-              kCrcTables[2][p[5]] ^ kCrcTables[1][p[6]] ^ kCrcTables[0][p[7]];
-    }
-    for (; i < count; ++i)
-        crc = kCrcTables[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
-#if RBM_CARRYLESS_CRC
-#define RBM_CARRYLESS gnu::target("pclmul,sse4.1")
-
-// 128 bits of the message folded forward over the distance whose constants `k` holds (x^(d+32)
-// mod P and x^(d-32) mod P, bit-reflected): a carry-less product of each half.
-[[RBM_CARRYLESS, gnu::always_inline]] inline __m128i crc_fold(__m128i bits, __m128i k)
-{
-    return _mm_xor_si128(_mm_clmulepi64_si128(bits, k, 0x00), _mm_clmulepi64_si128(bits, k, 0x11));
-}
-
-[[RBM_CARRYLESS, gnu::always_inline]] inline __m128i crc_load(const uint8_t* bytes)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
-// The same CRC with carry-less multiplication: four 128-bit lanes folded forward 64 bytes at a
-// time, then into one lane, then reduced to 32 bits (a fold to 64 bits and a Barrett reduction).
-// The bytes after the last whole 16 go through the tables. Five times the tables' speed here.
-[[RBM_CARRYLESS]] uint32_t crc_update_carryless(uint32_t crc, const uint8_t* bytes,
-                                                std::size_t count)
-{
-    if (count < 64)
-        return crc_update_tables(crc, bytes, count);
-    // The fold distances: 512 bits (four lanes), 128 bits (one lane), then 64 and 32 bits; the
-    // polynomial and its Barrett constant, all bit-reflected.
-    const __m128i k512 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
-    const __m128i k128 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
-    const __m128i k64 = _mm_set_epi64x(0, 0x163cd6124);
-    const __m128i barrett = _mm_set_epi64x(0x1f7011641, 0x1db710641);
-    const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
-
-    __m128i lane0 = _mm_xor_si128(crc_load(bytes), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i lane1 = crc_load(bytes + 16);
-    __m128i lane2 = crc_load(bytes + 32);
-    __m128i lane3 = crc_load(bytes + 48);
-    bytes += 64;
-    count -= 64;
-    for (; count >= 64; bytes += 64, count -= 64) {
-        lane0 = _mm_xor_si128(crc_fold(lane0, k512), crc_load(bytes));
-        lane1 = _mm_xor_si128(crc_fold(lane1, k512), crc_load(bytes + 16));
-        lane2 = _mm_xor_si128(crc_fold(lane2, k512), crc_load(bytes + 32));
-        lane3 = _mm_xor_si128(crc_fold(lane3, k512), crc_load(bytes + 48));
-    }
-    __m128i bits = _mm_xor_si128(crc_fold(lane0, k128), lane1);
-    bits = _mm_xor_si128(crc_fold(bits, k128), lane2);
-    bits = _mm_xor_si128(crc_fold(bits, k128), lane3);
-    for (; count >= 16; bytes += 16, count -= 16)
-        bits = _mm_xor_si128(crc_fold(bits, k128), crc_load(bytes));
-
-    // 128 bits to 64, then to 32 plus the 32 zero bits the CRC appends.
-    bits = _mm_xor_si128(_mm_srli_si128(bits, 8), _mm_clmulepi64_si128(k128, bits, 0x01));
-    const __m128i high = _mm_srli_si128(bits, 4);
-    bits = _mm_xor_si128(_mm_clmulepi64_si128(k64, _mm_and_si128(bits, low32), 0x00), high);
-    // Barrett: the quotient by the polynomial, then the remainder.
-    __m128i quotient = _mm_clmulepi64_si128(_mm_and_si128(bits, low32), barrett, 0x10);
-    quotient = _mm_clmulepi64_si128(_mm_and_si128(quotient, low32), barrett, 0x00);
-    crc = static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(bits, quotient), 1));
-    return crc_update_tables(crc, bytes, count);
-}
-#undef RBM_CARRYLESS
-#endif
-
-} // namespace
-
-uint32_t crc_update(uint32_t crc, const uint8_t* bytes, std::size_t count)
-{
-#if RBM_CARRYLESS_CRC
-    static const bool carryless = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    }();
-    if (carryless)
-        return crc_update_carryless(crc, bytes, count);
-#endif
-    return crc_update_tables(crc, bytes, count);
-}
-
-uint32_t crc_update_plain(uint32_t crc, const uint8_t* bytes, std::size_t count)
-{
-    return crc_update_tables(crc, bytes, count);
-}
 
 namespace {
 
@@ -283,19 +154,20 @@ void append_band(std::vector<uint8_t>& out, int32_t top, int32_t rows, int32_t w
     out.resize(payload_at + bound);
     uint8_t* next = out.data() + payload_at;
     std::vector<uint8_t> packed_row(encoding == RBM_ENCODING_RAW ? 0 : 3 * row_pixels);
-    uint32_t crc = ~0u;
+    // zlib's convention: 0 before the first byte, each row continuing the value of the rows before.
+    uint32_t crc = 0;
     for (size_t r = 0; r < row_count; ++r) {
         const uint8_t* row = pixels + r * stride;
         uint8_t* packed = encoding == RBM_ENCODING_RAW ? next : packed_row.data();
         pack_rgb(row, width, packed);
-        crc = crc_update(crc, packed, 3 * row_pixels);
+        crc = libdeflate_crc32(crc, packed, 3 * row_pixels);
         if (encoding == RBM_ENCODING_RAW)
             next += 3 * row_pixels;
         else if (encoding == RBM_ENCODING_RLE)
             next = write_rle_row(packed, width, next);
     }
     out.resize(static_cast<size_t>(next - out.data()));
-    w.patch_u32(crc_at, ~crc);
+    w.patch_u32(crc_at, crc);
     end_chunk(w, length_at);
 }
 

@@ -630,14 +630,15 @@ protected:
 TEST_F(ManualJobTest, BandOutBeforeInitPageIsRefused)
 {
     ASSERT_EQ(start(), 0);
-    EXPECT_EQ(band(0, handle_), RBM_CALL_ORDER_VIOLATION);
-    EXPECT_EQ(module().terminate_page(handle_), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(band(0, handle_), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
+    EXPECT_EQ(module().terminate_page(handle_), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     EXPECT_EQ(module().init_page(handle_, records_->page.data()), 0);
-    EXPECT_EQ(module().init_page(handle_, records_->page.data()), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(module().init_page(handle_, records_->page.data()),
+              RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(band(i, handle_), 0);
     EXPECT_EQ(module().terminate_page(handle_), 0);
-    EXPECT_EQ(band(0, handle_), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(band(0, handle_), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     EXPECT_EQ(module().destroy_job(handle_), 0);
 
     const auto lines = report();
@@ -655,9 +656,9 @@ TEST_F(ManualJobTest, WrongHandlesAreRefused)
     ASSERT_NE(handle_, nullptr);
     EXPECT_EQ(module().init_page(handle_, records_->page.data()), 0);
     void* other = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(handle_) + 1);
-    EXPECT_EQ(band(0, other), RBM_INVALID_HANDLE);
-    EXPECT_EQ(band(0, nullptr), RBM_INVALID_HANDLE);
-    EXPECT_EQ(module().terminate_page(&handle_), RBM_INVALID_HANDLE);
+    EXPECT_EQ(band(0, other), RBM_RESULT_INCORRECT_HANDLE);
+    EXPECT_EQ(band(0, nullptr), RBM_RESULT_INCORRECT_HANDLE);
+    EXPECT_EQ(module().terminate_page(&handle_), RBM_RESULT_INCORRECT_HANDLE);
     // The job itself goes on untouched.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(band(i, handle_), 0);
@@ -676,8 +677,8 @@ TEST_F(ManualJobTest, HandleOfAnEndedJobIsStray)
 {
     ASSERT_EQ(start(), 0);
     finish_job();
-    EXPECT_EQ(module().terminate_page(handle_), RBM_INVALID_HANDLE);
-    EXPECT_EQ(module().destroy_job(handle_), RBM_INVALID_HANDLE);
+    EXPECT_EQ(module().terminate_page(handle_), RBM_RESULT_INCORRECT_HANDLE);
+    EXPECT_EQ(module().destroy_job(handle_), RBM_RESULT_INCORRECT_HANDLE);
     const auto lines = report();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(report_number(lines[0], "violations"), 0) << lines[0];
@@ -693,7 +694,7 @@ TEST_F(ManualJobTest, DestroyJobWithoutTerminatePage)
     ASSERT_EQ(start(), 0);
     EXPECT_EQ(module().init_page(handle_, records_->page.data()), 0);
     EXPECT_EQ(band(0, handle_), 0);
-    EXPECT_EQ(module().destroy_job(handle_), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(module().destroy_job(handle_), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     const auto lines = report();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(report_number(lines[0], "violations"), 1) << lines[0];
@@ -710,8 +711,8 @@ TEST_F(ManualJobTest, DestroyJobWithoutTerminatePage)
 TEST_F(ManualJobTest, UnusedEntryPointsCountViolations)
 {
     ASSERT_EQ(start(), 0);
-    EXPECT_EQ(module().reset_job(handle_), RBM_CALL_ORDER_VIOLATION);
-    EXPECT_EQ(module().terminate_page_ex(handle_, 3), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(module().reset_job(handle_), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
+    EXPECT_EQ(module().terminate_page_ex(handle_, 3), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     finish_job();
     const auto lines = report();
     ASSERT_EQ(lines.size(), 1u);
@@ -727,7 +728,7 @@ TEST_F(ManualJobTest, OpenJobIsAbandonedByTheNextInitJob)
     void* first = handle_;
     ASSERT_EQ(start(), 0);
     EXPECT_NE(handle_, first);
-    EXPECT_EQ(band(0, first), RBM_INVALID_HANDLE);
+    EXPECT_EQ(band(0, first), RBM_RESULT_INCORRECT_HANDLE);
     finish_job();
     const auto lines = report();
     ASSERT_EQ(lines.size(), 2u);
@@ -757,7 +758,7 @@ TEST_F(ManualJobTest, CallsFromInsideTheCallbackAreRefused)
     ASSERT_EQ(start(), 0);
     sink().during_call = [&] { inner = band(0, handle_); };
     EXPECT_EQ(module().init_page(handle_, records_->page.data()), 0);
-    EXPECT_EQ(inner, RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(inner, RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(band(i, handle_), 0);
     EXPECT_EQ(module().terminate_page(handle_), 0);
@@ -884,9 +885,9 @@ TEST_F(ManualJobTest, HandleOfAFailedJobIsDead)
     ASSERT_EQ(start(), 0);
     EXPECT_EQ(module().init_page(handle_, records_->page.data()), 0);
     EXPECT_EQ(band(0, handle_), 0);
-    EXPECT_EQ(band(1, handle_), RBM_MEMORY_WRITE_FAILED);
-    EXPECT_EQ(band(1, handle_), RBM_INVALID_HANDLE);
-    EXPECT_EQ(module().destroy_job(handle_), RBM_INVALID_HANDLE);
+    EXPECT_EQ(band(1, handle_), RBM_RESULT_MEMORY_WRITE_FAILURE);
+    EXPECT_EQ(band(1, handle_), RBM_RESULT_INCORRECT_HANDLE);
+    EXPECT_EQ(module().destroy_job(handle_), RBM_RESULT_INCORRECT_HANDLE);
     const auto lines = report();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(contains(lines[0], " end=failed:BandOut#2:-4 ")) << lines[0];
@@ -944,7 +945,7 @@ TEST_F(BandRendererTest, MissingScriptFileGivesTheDefaults)
     JobRecords records(&capture);
     void* handle = nullptr;
     ASSERT_EQ(module().init_job(&handle, records.job.data(), records.module.data()), 0);
-    EXPECT_EQ(module().destroy_job(handle), RBM_CALL_ORDER_VIOLATION);
+    EXPECT_EQ(module().destroy_job(handle), RBM_RESULT_CALL_PROCEDURE_VIOLATION);
     const rbm_stream::Stream stream = decode(sink().bytes);
     ASSERT_EQ(stream.copies.size(), 1u);
     ASSERT_TRUE(stream.copies[0].job);
@@ -1096,15 +1097,14 @@ TEST(BandRendererVariantTest, MissingEntryModuleLacksTerminatePage)
     ASSERT_TRUE(full.loaded());
     const Module missing(RBM_MISSING_ENTRY_MODULE_PATH);
     ASSERT_TRUE(missing.loaded()) << dlerror();
-    for (const char* name :
-         {RBM_INIT_JOB_NAME, RBM_INIT_PAGE_NAME, RBM_BAND_OUT_NAME, RBM_DESTROY_JOB_NAME,
-          RBM_RESET_JOB_NAME, RBM_TERMINATE_PAGE_EX_NAME}) {
+    for (const char* name : {kInitJobName, kInitPageName, kBandOutName, kDestroyJobName,
+                             kResetJobName, kTerminatePageExName}) {
         SCOPED_TRACE(name);
         EXPECT_NE(full.symbol(name), nullptr);
         EXPECT_NE(missing.symbol(name), nullptr);
     }
-    EXPECT_NE(full.symbol(RBM_TERMINATE_PAGE_NAME), nullptr);
-    EXPECT_EQ(missing.symbol(RBM_TERMINATE_PAGE_NAME), nullptr);
+    EXPECT_NE(full.symbol(kTerminatePageName), nullptr);
+    EXPECT_EQ(missing.symbol(kTerminatePageName), nullptr);
     EXPECT_EQ(missing.terminate_page, nullptr);
     // Nothing but the entry points is exported.
     EXPECT_EQ(full.symbol("_ZN3rbm8init_jobEPPvPKvS3_"), nullptr);

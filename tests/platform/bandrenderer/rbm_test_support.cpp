@@ -12,7 +12,7 @@
 
 namespace rbm_test {
 
-JobRecords::JobRecords(RbmWriteCallback callback)
+JobRecords::JobRecords(Band_Write_Callback callback)
 {
     // Reserved bytes get a pattern: the driver leaves them unset.
     job.fill(kReservedFill);
@@ -146,13 +146,13 @@ Module::Module(const char* path)
     handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr)
         return;
-    init_job = reinterpret_cast<RbmInitJobFn>(symbol(RBM_INIT_JOB_NAME));
-    init_page = reinterpret_cast<RbmInitPageFn>(symbol(RBM_INIT_PAGE_NAME));
-    band_out = reinterpret_cast<RbmBandOutFn>(symbol(RBM_BAND_OUT_NAME));
-    terminate_page = reinterpret_cast<RbmTerminatePageFn>(symbol(RBM_TERMINATE_PAGE_NAME));
-    destroy_job = reinterpret_cast<RbmDestroyJobFn>(symbol(RBM_DESTROY_JOB_NAME));
-    reset_job = reinterpret_cast<RbmResetJobFn>(symbol(RBM_RESET_JOB_NAME));
-    terminate_page_ex = reinterpret_cast<RbmTerminatePageExFn>(symbol(RBM_TERMINATE_PAGE_EX_NAME));
+    init_job = reinterpret_cast<RBM_Init_Job>(symbol(kInitJobName));
+    init_page = reinterpret_cast<RBM_Init_Page>(symbol(kInitPageName));
+    band_out = reinterpret_cast<RBM_Band_Out>(symbol(kBandOutName));
+    terminate_page = reinterpret_cast<RBM_Terminate_Page>(symbol(kTerminatePageName));
+    destroy_job = reinterpret_cast<RBM_Destroy_Job>(symbol(kDestroyJobName));
+    reset_job = reinterpret_cast<RBM_Reset_Job>(symbol(kResetJobName));
+    terminate_page_ex = reinterpret_cast<RBM_Terminate_Page_Ex>(symbol(kTerminatePageExName));
 }
 
 Module::~Module()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "band_renderer.h"
+#include "band_renderer_stream.h"
 #include "byte_image.h"
 
 namespace rbm_test {
@@ -49,7 +50,7 @@ struct JobRecords
     std::array<uint8_t, 96> page{};
     std::array<uint8_t, 12> borderless{};
 
-    explicit JobRecords(RbmWriteCallback callback);
+    explicit JobRecords(Band_Write_Callback callback);
     // Writes the text pointers and lengths, the paths and the links between the records.
     void link();
 
@@ -107,13 +108,13 @@ public:
     bool loaded() const { return handle_ != nullptr; }
     void* symbol(const char* name) const;
 
-    RbmInitJobFn init_job = nullptr;
-    RbmInitPageFn init_page = nullptr;
-    RbmBandOutFn band_out = nullptr;
-    RbmTerminatePageFn terminate_page = nullptr;
-    RbmDestroyJobFn destroy_job = nullptr;
-    RbmResetJobFn reset_job = nullptr;
-    RbmTerminatePageExFn terminate_page_ex = nullptr;
+    RBM_Init_Job init_job = nullptr;
+    RBM_Init_Page init_page = nullptr;
+    RBM_Band_Out band_out = nullptr;
+    RBM_Terminate_Page terminate_page = nullptr;
+    RBM_Destroy_Job destroy_job = nullptr;
+    RBM_Reset_Job reset_job = nullptr;
+    RBM_Terminate_Page_Ex terminate_page_ex = nullptr;
 
 private:
     void* handle_ = nullptr;
