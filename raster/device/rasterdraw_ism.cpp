@@ -16,6 +16,8 @@
 
 using rasterdraw::band_accepts;
 using rasterdraw::device_of;
+using rasterdraw::make_current_device;
+using rasterdraw::raise_invalid_color_system;
 
 namespace {
 
@@ -251,7 +253,7 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
                                        const HT_DCI_Point* point, HT_Image_Source* source)
 {
     RASTER_Driver& device = device_of(renderer);
-    device.set_current_device(&device);
+    make_current_device(device);
     if (!rendition || !point || !source)
         return;
     const int64_t x0 = int64_t{point->x} + device.device_configuration().x_offset;
@@ -333,8 +335,7 @@ void raster_plotter_draw_dci_ism_image(HT_Renderer_Data* renderer, const HT_Rend
         break;
     }
     default:
-        raise_severe_error(MSG_DEVICE_INIT_FAILURE, kLocation,
-                           load_resource_text(TEXT_INVALID_COLOR_SYSTEM), kRasterDrawRevision);
+        raise_invalid_color_system(kLocation);
     }
 
     const int64_t strip_rows = std::min(strip_row_limit(form, w), image_rows);
