@@ -1,17 +1,20 @@
 // What every language's language.cpp is made of: its Language_Data, defined by field name in
 // declaration order (so two texts in the wrong order, or a text given twice, do not compile) and
-// checked at compile time for a missing or empty text, and the translation of its version block,
-// also given by field name.
+// checked at compile time for a missing or empty text and for monochrome paper names that are not
+// the colour ones they copy, and the translation of its version block, also given by field name.
 //
 // Use, in a language's language.cpp:
 //   constexpr Language_Data kLanguage{.code = u"..", ...};
 //   static_assert(language_data_complete(kLanguage), "...");
+//   static_assert(monochrome_papers_copy_color_papers(kLanguage), "...");
 //   VORTA_DECLARE_VERSION_BLOCK(1, {version_translation({.language = 0x0409, .code_page = 1200})},
 //                               1, 0, 0, 0);
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #include "language.h"
 
@@ -60,6 +63,25 @@ constexpr bool language_data_complete(const Language_Data& data)
            language_texts_given(data.platen_gap_names) &&
            language_texts_given(data.color_paper_types) &&
            language_texts_given(data.mono_paper_types);
+}
+
+// The monochrome paper types are the first papers of the colour list under the same names (the
+// monochrome print-mode table holds the rows of those papers). A language writes them in both
+// lists, since the model-file generator reads its data as written; this holds the two alike.
+constexpr bool monochrome_papers_copy_color_papers(const Language_Data& data)
+{
+    constexpr std::size_t mono = std::extent_v<decltype(Language_Data::mono_paper_types)>;
+    static_assert(mono <= std::extent_v<decltype(Language_Data::color_paper_types)>,
+                  "the monochrome papers are among the colour ones");
+    for (std::size_t i = 0; i < mono; ++i) {
+        if (!language_text_given(data.mono_paper_types[i]) ||
+            !language_text_given(data.color_paper_types[i]) ||
+            std::u16string_view(data.mono_paper_types[i]) !=
+                std::u16string_view(data.color_paper_types[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A translation of the version block: the language identifier and the code page of its texts.

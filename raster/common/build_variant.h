@@ -1,6 +1,9 @@
 // The compile-time description of the build: every difference between the builds for host
-// interface versions 9 to 15 is read from here. VORTA_HOST_INTERFACE (9 to 15) and
-// VORTA_HOST_BUILD (1 or 2: interfaces 10, 11 and 13 have two builds each) are set per build.
+// interface versions 9 to 15 that the driver's code makes is read from here, one field each.
+// VORTA_HOST_INTERFACE (9 to 15) and VORTA_HOST_BUILD (1 or 2: interfaces 10, 11 and 13 have two
+// builds each) are set per build. The differences of the host's own classes come with the host's
+// headers, which read the same macros: the host device class's transparency operations (from the
+// second build of 10 on) are inherited as they stand, and no driver code refers to them.
 #pragma once
 
 #ifndef VORTA_HOST_INTERFACE
@@ -26,9 +29,6 @@ struct Build_Variant
     // 9 to 13 allocate the host-derived objects with the host's HT_Object operators (failure is a
     // null result); 14 and 15 use the ordinary heap (failure throws std::bad_alloc).
     bool host_object_allocation;
-    // The host device class has can_alpha_blend, set_plot_transparency and get_plot_transparency
-    // from the second build of 10 on.
-    bool device_transparency_operations;
     // The image kind that the device draws itself: 8 up to 14, 9 in 15.
     int device_image_kind;
     // Texts for the band renderer are converted with the thread's ANSI code page in 9, with code
@@ -45,17 +45,16 @@ struct Build_Variant
 constexpr Build_Variant make_build_variant(int host_interface, int host_build)
 {
     return Build_Variant{
-        host_interface,
-        host_build,
-        host_interface >= 11,
-        host_interface <= 13 ? u"1.01" : u"1.00",
-        host_interface <= 13,
-        host_interface > 10 || (host_interface == 10 && host_build == 2),
-        host_interface >= 15 ? 9 : 8,
-        host_interface == 9,
-        host_interface >= 10,
-        host_interface == 9,
-        host_interface == 9,
+        .host_interface = host_interface,
+        .host_build = host_build,
+        .language_subfolder = host_interface >= 11,
+        .driver_version = host_interface <= 13 ? u"1.01" : u"1.00",
+        .host_object_allocation = host_interface <= 13,
+        .device_image_kind = host_interface >= 15 ? 9 : 8,
+        .ansi_code_page_texts = host_interface == 9,
+        .sets_renderer_window = host_interface >= 10,
+        .classic_file_dialogs = host_interface == 9,
+        .inline_palette_entries = host_interface == 9,
     };
 }
 

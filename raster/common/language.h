@@ -30,7 +30,8 @@ struct Language_Data
     const char16_t* roll_tension_names[4];     // "Auto", "Normal", "High", "Extra High"
     const char16_t* platen_gap_names[5];       // "Auto", "Wider", "Wide", "Standard", "Narrow"
 
-    // Paper types: the colour list (matte black ink, colour) and the monochrome list.
+    // Paper types: the colour list (matte black ink, colour) and the monochrome list, which is the
+    // colour list's first eight papers under the same names (checked at compile time).
     const char16_t* color_paper_types[12];
     const char16_t* mono_paper_types[8];
     // The quality shown for exactly 360 dpi and for every other resolution.

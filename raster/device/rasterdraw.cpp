@@ -15,38 +15,23 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host_error.h"
-#include "raster.h"
+#include "rasterdraw_internal.h"
 
-namespace {
+using rasterdraw::begin_drawing;
+using rasterdraw::device_of;
+using rasterdraw::make_current_device;
+using rasterdraw::raise_invalid_color_system;
 
-// Resolutions of the dot paths: one pixel up to 400 dpi, 2 x 2 up to 600, 4 x 4 above.
-constexpr int32_t kFourByFourResolution = 600;
-
-[[noreturn]] void raise_invalid_color_system(const char16_t* location)
+void rasterdraw::raise_invalid_color_system(const char16_t* location)
 {
     raise_severe_error(MSG_DEVICE_INIT_FAILURE, location,
                        load_resource_text(TEXT_INVALID_COLOR_SYSTEM), kRasterDrawRevision);
 }
 
-RASTER_Driver& device_of(HT_Renderer_Data* renderer)
-{
-    return *static_cast<RASTER_Driver*>(renderer);
-}
+namespace {
 
-// The prologue of the drawing actions: the device becomes the current device, and a cancelled plot
-// releases the band image and draws nothing (false). The current device is written only when it
-// changes: a plot's dots come one after the other from the same device.
-inline bool begin_drawing(RASTER_Driver& device)
-{
-    if (RASTER_Driver::current_device() != &device) [[unlikely]]
-        device.set_current_device(&device);
-    if (device.is_plot_cancelled()) [[unlikely]] {
-        device.band_image().release();
-        return false;
-    }
-    return true;
-}
+// Resolutions of the dot paths: one pixel up to 400 dpi, 2 x 2 up to 600, 4 x 4 above.
+constexpr int32_t kFourByFourResolution = 600;
 
 // The 32-bit pixel of a colour value (memory order blue, green, red, alpha): stored as red, green,
 // blue, alpha with pure black and pure white exchanged, so that the zero pixel is white paper.
@@ -436,7 +421,7 @@ void raster_plotter_draw_dci_polytriangle(HT_Renderer_Data* renderer, const HT_R
 void raster_plotter_clear_drawing_buffer(HT_Renderer_Data* renderer)
 {
     RASTER_Driver& device = device_of(renderer);
-    device.set_current_device(&device);
+    make_current_device(device);
     switch (device.device_configuration().color_system) {
     case HT_COLOR_SYSTEM_INDEXED_8:
     case HT_COLOR_SYSTEM_RGB_32:

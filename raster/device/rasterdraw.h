@@ -1,10 +1,11 @@
 // The drawing actions that the raster device installs in the renderer's action records. The
 // renderer calls each with the device as its first argument.
 //
-// Every action first makes its device the current device; the dot and triangle actions then ask
-// whether the plot was cancelled and, when it was, release the band image and draw nothing. A
-// device point (x, y), y counting upward, lies at column x + x-offset and row height - y-offset - y
-// of the band image.
+// Every action first makes its device the current device; the dot, triangle and row-image actions
+// then ask whether the plot was cancelled and, when it was, release the band image and draw
+// nothing; the device-drawn image asks before each strip and keeps the band image. A device point
+// (x, y), y counting upward, lies at column x + x-offset and row height - y-offset - y of the band
+// image.
 #pragma once
 
 #include "hrender.h"

@@ -18,6 +18,7 @@
 using rasterdraw::band_accepts;
 using rasterdraw::begin_drawing;
 using rasterdraw::device_of;
+using rasterdraw::make_current_device;
 
 namespace {
 
@@ -174,8 +175,7 @@ private:
 void dispatch_image(HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                     const HT_DCI_Point& point, const HT_Shared_Image* image)
 {
-    RASTER_Driver& device = device_of(renderer);
-    device.set_current_device(&device);
+    make_current_device(device_of(renderer));
     if (!image)
         return;
     if (image->kind() == kBuild.device_image_kind) {
@@ -195,7 +195,7 @@ void raster_plotter_draw_dci_image(HT_Renderer_Data* renderer, const HT_Renditio
                                    const HT_DCI_Point* point, const HT_Shared_Image* image)
 {
     if (!point) {
-        device_of(renderer).set_current_device(&device_of(renderer));
+        make_current_device(device_of(renderer));
         return;
     }
     dispatch_image(renderer, rendition, *point, image);
@@ -205,7 +205,7 @@ void raster_plotter_draw_dc_image(HT_Renderer_Data* renderer, const HT_Rendition
                                   const HT_Point* point, const HT_Shared_Image* image)
 {
     if (!point) {
-        device_of(renderer).set_current_device(&device_of(renderer));
+        make_current_device(device_of(renderer));
         return;
     }
     const HT_DCI_Point at{rasterdraw::truncate_to_int32(point->x),

@@ -43,6 +43,8 @@ constexpr Language_Data kLanguage{
     .status_current_page = u"Página actual",
 };
 static_assert(language_data_complete(kLanguage), "a text of the language is missing or empty");
+static_assert(monochrome_papers_copy_color_papers(kLanguage),
+              "a monochrome paper name differs from the colour paper name it copies");
 
 VORTA_DECLARE_VERSION_BLOCK(1, {version_translation({.language = 0x0C0A, .code_page = 1200})}, 1, 0,
                             0, 0);
