@@ -22,9 +22,12 @@
     }
 // In the order of the data exchange and of the opening: the screen colours, then the printed ones.
 const CDlgCustomSettings::Color_Row CDlgCustomSettings::kColorRows[6] = {
-    VORTA_COLOR_ROW(Compare1, 1004, 1021, false), VORTA_COLOR_ROW(Compare2, 1006, 1022, false),
-    VORTA_COLOR_ROW(Compare3, 1007, 1023, false), VORTA_COLOR_ROW(Swap1, 1008, 1021, true),
-    VORTA_COLOR_ROW(Swap2, 1009, 1022, true),     VORTA_COLOR_ROW(Swap3, 1010, 1023, true),
+    VORTA_COLOR_ROW(Compare1, IDC_COMPARE_COLOR1, IDC_APPLY_ROW1, false),
+    VORTA_COLOR_ROW(Compare2, IDC_COMPARE_COLOR2, IDC_APPLY_ROW2, false),
+    VORTA_COLOR_ROW(Compare3, IDC_COMPARE_COLOR3, IDC_APPLY_ROW3, false),
+    VORTA_COLOR_ROW(Swap1, IDC_SWAP_COLOR1, IDC_APPLY_ROW1, true),
+    VORTA_COLOR_ROW(Swap2, IDC_SWAP_COLOR2, IDC_APPLY_ROW2, true),
+    VORTA_COLOR_ROW(Swap3, IDC_SWAP_COLOR3, IDC_APPLY_ROW3, true),
 };
 #undef VORTA_COLOR_ROW
 
@@ -149,49 +152,49 @@ INT_PTR CDlgCustomSettings::DoModal()
 }
 
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
-ON_BN_CLICKED(1003, &CDlgCustomSettings::OnHelp)
+ON_BN_CLICKED(IDC_HELP_BUTTON, &CDlgCustomSettings::OnHelp)
 ON_WM_HELPINFO()
-ON_BN_CLICKED(1001, &CDlgCustomSettings::OnApplyColorConversion)
-ON_BN_CLICKED(1005, &CDlgCustomSettings::OnConvertAllToBlack)
-ON_BN_CLICKED(1021, &CDlgCustomSettings::OnApplyRow1)
-ON_BN_CLICKED(1022, &CDlgCustomSettings::OnApplyRow2)
-ON_BN_CLICKED(1023, &CDlgCustomSettings::OnApplyRow3)
-ON_CBN_CLOSEUP(1004, &CDlgCustomSettings::OnCloseupCompare1)
-ON_CBN_CLOSEUP(1006, &CDlgCustomSettings::OnCloseupCompare2)
-ON_CBN_CLOSEUP(1007, &CDlgCustomSettings::OnCloseupCompare3)
-ON_CBN_CLOSEUP(1008, &CDlgCustomSettings::OnCloseupSwap1)
-ON_CBN_CLOSEUP(1009, &CDlgCustomSettings::OnCloseupSwap2)
-ON_CBN_CLOSEUP(1010, &CDlgCustomSettings::OnCloseupSwap3)
-ON_CBN_EDITCHANGE(1011, &CDlgCustomSettings::OnEditchangeColorCorrect)
-ON_CBN_EDITUPDATE(1011, &CDlgCustomSettings::OnEditupdateColorCorrect)
-ON_CBN_SELCHANGE(1011, &CDlgCustomSettings::OnSelchangeColorCorrect)
-ON_CBN_EDITCHANGE(1012, &CDlgCustomSettings::OnEditchangeGamma)
-ON_CBN_EDITUPDATE(1012, &CDlgCustomSettings::OnEditupdateGamma)
-ON_CBN_SELCHANGE(1012, &CDlgCustomSettings::OnSelchangeGamma)
-ON_CBN_EDITCHANGE(1002, &CDlgCustomSettings::OnEditchangePaperType)
-ON_CBN_EDITUPDATE(1002, &CDlgCustomSettings::OnEditupdatePaperType)
-ON_CBN_SELCHANGE(1002, &CDlgCustomSettings::OnSelchangePaperType)
-ON_BN_CLICKED(1032, &CDlgCustomSettings::OnPaperConfig)
-ON_BN_CLICKED(1034, &CDlgCustomSettings::OnExport)
-ON_BN_CLICKED(1033, &CDlgCustomSettings::OnImport)
-ON_BN_CLICKED(1028, &CDlgCustomSettings::OnBidirectional)
+ON_BN_CLICKED(IDC_APPLY_CONVERSION, &CDlgCustomSettings::OnApplyColorConversion)
+ON_BN_CLICKED(IDC_CONVERT_ALL_TO_BLACK, &CDlgCustomSettings::OnConvertAllToBlack)
+ON_BN_CLICKED(IDC_APPLY_ROW1, &CDlgCustomSettings::OnApplyRow1)
+ON_BN_CLICKED(IDC_APPLY_ROW2, &CDlgCustomSettings::OnApplyRow2)
+ON_BN_CLICKED(IDC_APPLY_ROW3, &CDlgCustomSettings::OnApplyRow3)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR1, &CDlgCustomSettings::OnCloseupCompare1)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR2, &CDlgCustomSettings::OnCloseupCompare2)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR3, &CDlgCustomSettings::OnCloseupCompare3)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR1, &CDlgCustomSettings::OnCloseupSwap1)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR2, &CDlgCustomSettings::OnCloseupSwap2)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR3, &CDlgCustomSettings::OnCloseupSwap3)
+ON_CBN_EDITCHANGE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnEditchangeColorCorrect)
+ON_CBN_EDITUPDATE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnEditupdateColorCorrect)
+ON_CBN_SELCHANGE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnSelchangeColorCorrect)
+ON_CBN_EDITCHANGE(IDC_GAMMA, &CDlgCustomSettings::OnEditchangeGamma)
+ON_CBN_EDITUPDATE(IDC_GAMMA, &CDlgCustomSettings::OnEditupdateGamma)
+ON_CBN_SELCHANGE(IDC_GAMMA, &CDlgCustomSettings::OnSelchangeGamma)
+ON_CBN_EDITCHANGE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnEditchangePaperType)
+ON_CBN_EDITUPDATE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnEditupdatePaperType)
+ON_CBN_SELCHANGE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnSelchangePaperType)
+ON_BN_CLICKED(IDC_PAPER_CONFIG, &CDlgCustomSettings::OnPaperConfig)
+ON_BN_CLICKED(IDC_EXPORT, &CDlgCustomSettings::OnExport)
+ON_BN_CLICKED(IDC_IMPORT, &CDlgCustomSettings::OnImport)
+ON_BN_CLICKED(IDC_BIDIRECTIONAL, &CDlgCustomSettings::OnBidirectional)
 END_MESSAGE_MAP()
 
 void CDlgCustomSettings::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, 1001, m_bApplyColorConversion);
-    DDX_Check(pDX, 1005, m_bConvertAllToBlack);
-    DDX_Check(pDX, 1021, m_bApplyRow1);
-    DDX_Check(pDX, 1022, m_bApplyRow2);
-    DDX_Check(pDX, 1023, m_bApplyRow3);
+    DDX_Check(pDX, IDC_APPLY_CONVERSION, m_bApplyColorConversion);
+    DDX_Check(pDX, IDC_CONVERT_ALL_TO_BLACK, m_bConvertAllToBlack);
+    DDX_Check(pDX, IDC_APPLY_ROW1, m_bApplyRow1);
+    DDX_Check(pDX, IDC_APPLY_ROW2, m_bApplyRow2);
+    DDX_Check(pDX, IDC_APPLY_ROW3, m_bApplyRow3);
     for (const Color_Row& row : kColorRows) {
         DDX_Control(pDX, row.list_id, this->*row.box);
         DDX_CBString(pDX, row.list_id, this->*row.text);
     }
-    DDX_CBString(pDX, 1011, m_strColorCorrect);
-    DDX_CBString(pDX, 1012, m_strGamma);
-    DDX_CBString(pDX, 1002, m_strPaperType);
+    DDX_CBString(pDX, IDC_COLOR_CORRECT, m_strColorCorrect);
+    DDX_CBString(pDX, IDC_GAMMA, m_strGamma);
+    DDX_CBString(pDX, IDC_PAPER_TYPE, m_strPaperType);
     // A colour that is no named colour but one of the picker's shows as the swatch of "Other
     // Colors". Entry 0 is not searched: it is black, whose code is the named "Black".
     for (const Color_Row& row : kColorRows) {
@@ -253,8 +256,9 @@ BOOL CDlgCustomSettings::OnInitDialog()
     m_nColorCorrect = read_checked_item(u"ColorCorrectMode", m_itemColorCorrectMode, 0);
     update_color_correction(false);
 
-    SetDlgItemText(1031, m_resolution.x == kResolution360 ? kLanguage.quality_fast
-                                                          : kLanguage.quality_high);
+    SetDlgItemText(IDC_QUALITY_SELECTION, m_resolution.x == kResolution360
+                                              ? kLanguage.quality_fast
+                                              : kLanguage.quality_high);
     read_resolution_settings();
     detail_values.default_row =
         default_row_index(current_paper_index(), m_resolution.x, m_nCartridge != 0, m_bColorMode);
@@ -416,7 +420,9 @@ void CDlgCustomSettings::read_check_boxes()
 
 void CDlgCustomSettings::set_row_lists(int row, BOOL enable)
 {
-    const int lists[3][2] = {{1004, 1008}, {1006, 1009}, {1007, 1010}};
+    const int lists[3][2] = {{IDC_COMPARE_COLOR1, IDC_SWAP_COLOR1},
+                             {IDC_COMPARE_COLOR2, IDC_SWAP_COLOR2},
+                             {IDC_COMPARE_COLOR3, IDC_SWAP_COLOR3}};
     for (int id : lists[row])
         if (CWnd* list = GetDlgItem(id))
             list->EnableWindow(enable);
@@ -438,27 +444,27 @@ void CDlgCustomSettings::enable_color_controls()
     if (!m_bApplyColorConversion) {
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
-        enable(1005, FALSE);
-        for (int id : {1021, 1022, 1023})
+        enable(IDC_CONVERT_ALL_TO_BLACK, FALSE);
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(id, FALSE);
         return;
     }
-    enable(1005, TRUE);
+    enable(IDC_CONVERT_ALL_TO_BLACK, TRUE);
     if (m_bConvertAllToBlack) {
-        for (int id : {1021, 1022, 1023})
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(id, FALSE);
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
         return;
     }
-    for (int id : {1021, 1022, 1023})
+    for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
         enable(id, TRUE);
     enable_rows_by_apply();
 }
 
 void CDlgCustomSettings::fill_paper_types()
 {
-    HWND list = GetDlgItem(1002) ? GetDlgItem(1002)->GetSafeHwnd() : nullptr;
+    HWND list = GetDlgItem(IDC_PAPER_TYPE) ? GetDlgItem(IDC_PAPER_TYPE)->GetSafeHwnd() : nullptr;
     if (!list)
         return;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
@@ -489,7 +495,7 @@ void CDlgCustomSettings::update_color_correction(bool reset_list)
             m_bColorCorrectAllowed = row && row->color_correction_mode == kUserColorCorrection;
         }
     }
-    CWnd* list = GetDlgItem(1011);
+    CWnd* list = GetDlgItem(IDC_COLOR_CORRECT);
     if (!list)
         return;
     if (m_bColorCorrectAllowed || reset_list)
@@ -653,7 +659,7 @@ bool CDlgCustomSettings::load_record(std::int32_t paper_index, float resolution)
 
 void CDlgCustomSettings::show_gamma()
 {
-    CWnd* list = GetDlgItem(1012);
+    CWnd* list = GetDlgItem(IDC_GAMMA);
     if (!list)
         return;
     list->SendMessage(CB_RESETCONTENT);
@@ -665,7 +671,8 @@ void CDlgCustomSettings::show_gamma()
 void CDlgCustomSettings::show_bidirectional()
 {
     if (m_nBidirectional == 0 || m_nBidirectional == 1)
-        SendDlgItemMessage(1028, BM_SETCHECK, m_nBidirectional ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendDlgItemMessage(IDC_BIDIRECTIONAL, BM_SETCHECK,
+                           m_nBidirectional ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void CDlgCustomSettings::show_error(UINT text_id)

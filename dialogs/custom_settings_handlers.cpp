@@ -134,48 +134,48 @@ void enable(CWnd& dialog, int id, BOOL on)
 void CDlgCustomSettings::OnApplyRow1()
 {
     m_bApplyRow1 = !m_bApplyRow1;
-    set_check(*this, 1021, m_bApplyRow1);
+    set_check(*this, IDC_APPLY_ROW1, m_bApplyRow1);
     set_row_lists(0, m_bApplyRow1);
 }
 void CDlgCustomSettings::OnApplyRow2()
 {
     m_bApplyRow2 = !m_bApplyRow2;
-    set_check(*this, 1022, m_bApplyRow2);
+    set_check(*this, IDC_APPLY_ROW2, m_bApplyRow2);
     set_row_lists(1, m_bApplyRow2);
 }
 void CDlgCustomSettings::OnApplyRow3()
 {
     m_bApplyRow3 = !m_bApplyRow3;
-    set_check(*this, 1023, m_bApplyRow3);
+    set_check(*this, IDC_APPLY_ROW3, m_bApplyRow3);
     set_row_lists(2, m_bApplyRow3);
 }
 
 void CDlgCustomSettings::OnApplyColorConversion()
 {
     m_bApplyColorConversion = !m_bApplyColorConversion;
-    set_check(*this, 1001, m_bApplyColorConversion);
+    set_check(*this, IDC_APPLY_CONVERSION, m_bApplyColorConversion);
     enable_color_controls();
 }
 
 void CDlgCustomSettings::OnConvertAllToBlack()
 {
     m_bConvertAllToBlack = !m_bConvertAllToBlack;
-    set_check(*this, 1005, m_bConvertAllToBlack);
+    set_check(*this, IDC_CONVERT_ALL_TO_BLACK, m_bConvertAllToBlack);
     if (m_bConvertAllToBlack) {
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
-        for (int id : {1021, 1022, 1023})
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(*this, id, FALSE);
         return;
     }
-    for (int id : {1021, 1022, 1023})
+    for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
         enable(*this, id, TRUE);
     enable_rows_by_apply();
 }
 
 void CDlgCustomSettings::OnBidirectional()
 {
-    m_nBidirectional = IsDlgButtonChecked(1028) != 0 ? 1 : 0;
+    m_nBidirectional = IsDlgButtonChecked(IDC_BIDIRECTIONAL) != 0 ? 1 : 0;
     UpdateData(TRUE);
     settings_saved = 0;
 }
@@ -184,7 +184,7 @@ void CDlgCustomSettings::OnBidirectional()
 
 void CDlgCustomSettings::OnSelchangePaperType()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1002, CB_GETCURSEL, 0, 0));
+    const int selection = static_cast<int>(SendDlgItemMessage(IDC_PAPER_TYPE, CB_GETCURSEL, 0, 0));
     if (selection == CB_ERR)
         return;
     const std::int32_t current = current_paper_index();
@@ -202,7 +202,7 @@ void CDlgCustomSettings::OnSelchangePaperType()
 
 void CDlgCustomSettings::OnSelchangeGamma()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1012, CB_GETCURSEL, 0, 0));
+    const int selection = static_cast<int>(SendDlgItemMessage(IDC_GAMMA, CB_GETCURSEL, 0, 0));
     if (selection != CB_ERR)
         m_nGamma = selection;
     settings_saved = 0;
@@ -210,7 +210,8 @@ void CDlgCustomSettings::OnSelchangeGamma()
 
 void CDlgCustomSettings::OnSelchangeColorCorrect()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1011, CB_GETCURSEL, 0, 0));
+    const int selection =
+        static_cast<int>(SendDlgItemMessage(IDC_COLOR_CORRECT, CB_GETCURSEL, 0, 0));
     if (selection != CB_ERR)
         m_nColorCorrect = selection;
 }
@@ -320,7 +321,7 @@ void CDlgCustomSettings::OnImport()
     }
     extract_all_records(text);
     load_record(current_paper_index(), m_resolution.x);
-    SendDlgItemMessage(1012, CB_SETCURSEL, static_cast<WPARAM>(m_nGamma), 0);
+    SendDlgItemMessage(IDC_GAMMA, CB_SETCURSEL, static_cast<WPARAM>(m_nGamma), 0);
     show_bidirectional();
 }
 

@@ -67,8 +67,8 @@ protected:
         run_dialog(*definition, expected, [&](HWND dialog) {
             vorta_win::queue_file_dialog_answer(answer);
             click(dialog, button);
-            m_gamma_shown = selection(dialog, 1012);
-            m_bidirectional_shown = is_checked(dialog, 1028);
+            m_gamma_shown = selection(dialog, IDC_GAMMA);
+            m_bidirectional_shown = is_checked(dialog, IDC_BIDIRECTIONAL);
             click(dialog, close);
         });
     }
@@ -87,7 +87,7 @@ TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
     // Any letter case of the file name is accepted.
     const fs::path source = m_other->path() / "VORTAplw8800.RZ_";
     write_file(source, text);
-    run_with_file(1033, wide(source));
+    run_with_file(IDC_IMPORT, wide(source));
 
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(working_file()), text);
@@ -119,7 +119,7 @@ TEST_F(Files_Test, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
         "<pagedrying>0</pagedrying>");
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
-    run_with_file(1033, wide(source), IDCANCEL);
+    run_with_file(IDC_IMPORT, wide(source), IDCANCEL);
     EXPECT_EQ(read_file(working_file()), text);
     std::int32_t v[9] = {};
     ASSERT_EQ(
@@ -150,7 +150,7 @@ TEST_F(Files_Test, ImportRefusals)
         vorta_win::clear_message_boxes();
         const fs::path source = m_other->path() / refusal.name;
         write_file(source, refusal.content);
-        run_with_file(1033, wide(source), IDCANCEL, {module_text(refusal.message)});
+        run_with_file(IDC_IMPORT, wide(source), IDCANCEL, {module_text(refusal.message)});
         EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(refusal.message)})
             << refusal.name;
         // The working file keeps the default text the opening wrote.
@@ -166,7 +166,7 @@ TEST_F(Files_Test, ImportOfTheWorkingFileItselfIsRefused)
     const std::u16string path = wide(temp_folder()) + u"/VORTAplw8800.RZ_";
     build_default_definitions();
     write_file(vorta_win::to_utf8(path), definitions_text);
-    run_with_file(1033, path, IDCANCEL, {module_text(IDS_IMPORT_SELECTED_FILE)});
+    run_with_file(IDC_IMPORT, path, IDCANCEL, {module_text(IDS_IMPORT_SELECTED_FILE)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_SELECTED_FILE)});
 }
 
@@ -174,7 +174,7 @@ TEST_F(Files_Test, ImportCancelledChangesNothing)
 {
     build_default_definitions();
     const std::string before = definitions_text;
-    run_with_file(1033, std::nullopt);
+    run_with_file(IDC_IMPORT, std::nullopt);
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(working_file()), before);
 }
@@ -192,7 +192,7 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
         // The working file's folder goes away: the new text has nowhere to go.
         fs::remove_all(temp_folder());
         vorta_win::queue_file_dialog_answer(wide(source));
-        click(dialog, 1033);
+        click(dialog, IDC_IMPORT);
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_WRITE_FAILED)});
@@ -207,7 +207,7 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 TEST_F(Files_Test, ExportNeedsAConfirmedDialog)
 {
     // A new process, or a change since the last OK: refused before any file dialog.
-    run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_TRUE(vorta_win::file_dialogs().empty());
@@ -220,7 +220,7 @@ TEST_F(Files_Test, ExportAfterOkCopiesTheWorkingFile)
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // An earlier export of the same name is overwritten; the file name typed is not used.
     write_file(m_other->path() / "vortaPLW8800.rz_", "old");
-    run_with_file(1034, wide(m_other->path() / "typed-name.rz_"));
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "typed-name.rz_"));
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(m_other->path() / "vortaPLW8800.rz_"), read_file(working_file()));
     EXPECT_FALSE(fs::exists(m_other->path() / "typed-name.rz_"));
@@ -241,7 +241,7 @@ TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
     // The save dialog itself first asks whether to replace the file it finds there (in the
     // system's words, under the title the driver gave it).
     run_with_file(
-        1034, wide(temp_folder() / "vortaPLW8800.rz_"), IDCANCEL,
+        IDC_EXPORT, wide(temp_folder() / "vortaPLW8800.rz_"), IDCANCEL,
         {Expected_Box::titled(module_text(IDS_EXPORT_TITLE)), module_text(IDS_EXPORT_FOLDER)});
     ASSERT_FALSE(message_texts().empty());
     EXPECT_EQ(message_texts().back(), module_text(IDS_EXPORT_FOLDER));
@@ -249,7 +249,7 @@ TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
     vorta_win::clear_message_boxes();
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     fs::create_directory(temp_folder() / "sub");
-    run_with_file(1034, wide(temp_folder() / "sub" / "vortaPLW8800.rz_"));
+    run_with_file(IDC_EXPORT, wide(temp_folder() / "sub" / "vortaPLW8800.rz_"));
     EXPECT_TRUE(message_texts().empty());
     EXPECT_TRUE(fs::exists(temp_folder() / "sub" / "vortaPLW8800.rz_"));
 }
@@ -259,14 +259,14 @@ TEST_F(Files_Test, ExportFailuresAreReported)
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // A folder that does not exist: the copy fails and says so.
-    run_with_file(1034, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_COPY_FAILED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_COPY_FAILED)});
 
     // A bare file name gives no folder: never the current folder.
     vorta_win::clear_message_boxes();
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
-    run_with_file(1034, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_FOLDER)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_FOLDER)});
 }

@@ -49,30 +49,33 @@ TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
     bool seen = false;
     const bool ok = run_dialog(*definition, [&](HWND dialog) {
         seen = true;
-        EXPECT_EQ(list_items(dialog, 1002), names(kLanguage.color_paper_types));
-        EXPECT_EQ(selection(dialog, 1002), 0);
-        EXPECT_EQ(window_text(dialog, 1031), kLanguage.quality_fast);
-        EXPECT_EQ(list_items(dialog, 1012), names(kLanguage.gamma_names));
-        EXPECT_EQ(selection(dialog, 1012), 1);
-        EXPECT_TRUE(is_checked(dialog, 1028));
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE), names(kLanguage.color_paper_types));
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), 0);
+        EXPECT_EQ(window_text(dialog, IDC_QUALITY_SELECTION), kLanguage.quality_fast);
+        EXPECT_EQ(list_items(dialog, IDC_GAMMA), names(kLanguage.gamma_names));
+        EXPECT_EQ(selection(dialog, IDC_GAMMA), 1);
+        EXPECT_TRUE(is_checked(dialog, IDC_BIDIRECTIONAL));
         // Paper type 0 takes the user's colour correction: offered, ColorCorrectMode 0 selected.
-        EXPECT_EQ(list_items(dialog, 1011), names(kLanguage.color_correction_names));
-        EXPECT_EQ(selection(dialog, 1011), 0);
-        EXPECT_TRUE(is_enabled(dialog, 1011));
+        EXPECT_EQ(list_items(dialog, IDC_COLOR_CORRECT), names(kLanguage.color_correction_names));
+        EXPECT_EQ(selection(dialog, IDC_COLOR_CORRECT), 0);
+        EXPECT_TRUE(is_enabled(dialog, IDC_COLOR_CORRECT));
         // Colour conversion off: its controls are disabled and unchecked.
-        for (int id : {1001, 1005, 1021, 1022, 1023})
+        for (int id : {IDC_APPLY_CONVERSION, IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1,
+                       IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             EXPECT_FALSE(is_checked(dialog, id)) << id;
-        EXPECT_TRUE(is_enabled(dialog, 1001));
-        for (int id : {1005, 1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_APPLY_CONVERSION));
+        for (int id : {IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3,
+                       IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1,
+                       IDC_SWAP_COLOR2, IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         // Screen colours: eight names; printed colours: nine, "Other Colors" last.
-        EXPECT_EQ(list_items(dialog, 1004).size(), 8u);
-        EXPECT_EQ(list_items(dialog, 1008).size(), 9u);
-        EXPECT_EQ(list_items(dialog, 1008)[8], module_text(IDS_COLOR_OTHER));
-        EXPECT_EQ(selection(dialog, 1004), 1); // 0x0000FF "Red"
-        EXPECT_EQ(selection(dialog, 1006), 3); // 0x00FF00 "Green"
-        EXPECT_EQ(selection(dialog, 1007), 5); // 0xFF0000 "Blue"
-        for (int id : {1008, 1009, 1010})
+        EXPECT_EQ(list_items(dialog, IDC_COMPARE_COLOR1).size(), 8u);
+        EXPECT_EQ(list_items(dialog, IDC_SWAP_COLOR1).size(), 9u);
+        EXPECT_EQ(list_items(dialog, IDC_SWAP_COLOR1)[8], module_text(IDS_COLOR_OTHER));
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR1), 1); // 0x0000FF "Red"
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR2), 3); // 0x00FF00 "Green"
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR3), 5); // 0xFF0000 "Blue"
+        for (int id : {IDC_SWAP_COLOR1, IDC_SWAP_COLOR2, IDC_SWAP_COLOR3})
             EXPECT_EQ(selection(dialog, id), 7) << id; // 0xFFFFFF "Black"
         EXPECT_EQ(detail_values.paper_thickness, 1);
         EXPECT_EQ(detail_values.drying_time, 0);
@@ -147,7 +150,7 @@ TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
     vorta_test::fs::create_directory(working_file());
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_EQ(selection(dialog, 1012), 1);
+        EXPECT_EQ(selection(dialog, IDC_GAMMA), 1);
         click(dialog, IDCANCEL);
     });
     EXPECT_TRUE(message_texts().empty());
@@ -161,8 +164,8 @@ TEST_F(Open_Test, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
     vorta_win::set_temp_path(std::u16string(u"/") + std::u16string(1030, u'x'));
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, {module_text(IDS_NO_WORKING_FOLDER)}, [](HWND dialog) {
-        EXPECT_EQ(list_items(dialog, 1002).size(), 12u);
-        click(dialog, 1033); // Import
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE).size(), 12u);
+        click(dialog, IDC_IMPORT); // Import
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_NO_WORKING_FOLDER)});
@@ -193,8 +196,8 @@ TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
                      long_item(u"PaperKindMode_mk_mono", c.paper)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [&](HWND dialog) {
-        EXPECT_EQ(is_enabled(dialog, 1011), c.offered);
-        EXPECT_EQ(list_items(dialog, 1011).size(), c.offered ? 2u : 0u);
+        EXPECT_EQ(is_enabled(dialog, IDC_COLOR_CORRECT), c.offered);
+        EXPECT_EQ(list_items(dialog, IDC_COLOR_CORRECT).size(), c.offered ? 2u : 0u);
         click(dialog, IDCANCEL);
     });
 }
@@ -231,10 +234,10 @@ TEST_F(Open_Test, ResolutionChoosesKeysQualityAndDefaultRow)
                          long_item(u"GammaMode_720", 0)};
         auto definition = dialog_definition(setup, m_errors);
         run_dialog(*definition, [&](HWND dialog) {
-            EXPECT_EQ(window_text(dialog, 1031),
+            EXPECT_EQ(window_text(dialog, IDC_QUALITY_SELECTION),
                       c.fast ? kLanguage.quality_fast : kLanguage.quality_high)
                 << c.dpi;
-            EXPECT_EQ(selection(dialog, 1012), c.gamma) << c.dpi;
+            EXPECT_EQ(selection(dialog, IDC_GAMMA), c.gamma) << c.dpi;
             EXPECT_EQ(detail_values.default_row, c.default_row) << c.dpi;
             click(dialog, IDCANCEL);
         });
@@ -261,7 +264,7 @@ TEST_F(Open_Test, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
     setup.changes = {long_item(u"BothSideProcess_360", 2)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_FALSE(is_checked(dialog, 1028));
+        EXPECT_FALSE(is_checked(dialog, IDC_BIDIRECTIONAL));
         click(dialog, IDCANCEL);
     });
 }
@@ -277,22 +280,23 @@ TEST_F(Open_Test, ColourRowsFollowTheirItemsAndBoxes)
     setup.without_items = {u"RASTER_RGB_Compare2_IndexColor"};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(is_checked(dialog, 1001));
-        EXPECT_TRUE(is_checked(dialog, 1022));
-        EXPECT_TRUE(is_enabled(dialog, 1005));
-        for (int id : {1021, 1022, 1023})
+        EXPECT_TRUE(is_checked(dialog, IDC_APPLY_CONVERSION));
+        EXPECT_TRUE(is_checked(dialog, IDC_APPLY_ROW2));
+        EXPECT_TRUE(is_enabled(dialog, IDC_CONVERT_ALL_TO_BLACK));
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             EXPECT_TRUE(is_enabled(dialog, id)) << id;
         // Row 2 is applied: its lists are enabled, the empty one too.
-        EXPECT_TRUE(is_enabled(dialog, 1006));
-        EXPECT_TRUE(list_items(dialog, 1006).empty());
-        EXPECT_TRUE(is_enabled(dialog, 1009));
-        for (int id : {1004, 1007, 1008, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_COMPARE_COLOR2));
+        EXPECT_TRUE(list_items(dialog, IDC_COMPARE_COLOR2).empty());
+        EXPECT_TRUE(is_enabled(dialog, IDC_SWAP_COLOR2));
+        for (int id : {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         // A screen colour that is no named colour selects nothing when filled; the final exchange
         // then shows "White". A printed one shows "Other Colors", carrying the code.
-        EXPECT_EQ(selection(dialog, 1004), 0);
-        EXPECT_EQ(selection(dialog, 1008), 8);
-        EXPECT_EQ(vorta_win::combo_box_state(control(dialog, 1008))->item_data[8], 0x7F7FFFu);
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR1), 0);
+        EXPECT_EQ(selection(dialog, IDC_SWAP_COLOR1), 8);
+        EXPECT_EQ(vorta_win::combo_box_state(control(dialog, IDC_SWAP_COLOR1))->item_data[8],
+                  0x7F7FFFu);
         click(dialog, IDCANCEL);
     });
 }
@@ -305,8 +309,10 @@ TEST_F(Open_Test, ConvertAllToBlackDisablesTheRows)
                      boolean_item(u"RASTER_ConvertColor1", true)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(is_enabled(dialog, 1005));
-        for (int id : {1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_CONVERT_ALL_TO_BLACK));
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3, IDC_COMPARE_COLOR1,
+                       IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR2,
+                       IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         click(dialog, IDCANCEL);
     });
@@ -318,9 +324,9 @@ TEST_F(Open_Test, PhotoBlackInkOffersNoPaperTypes)
     setup.changes = {long_item(u"CartrigeOpt", 1), long_item(u"PaperKindMode_pk_color", 0)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(list_items(dialog, 1002).empty());
-        EXPECT_EQ(selection(dialog, 1002), CB_ERR);
-        EXPECT_TRUE(is_enabled(dialog, 1002));
+        EXPECT_TRUE(list_items(dialog, IDC_PAPER_TYPE).empty());
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), CB_ERR);
+        EXPECT_TRUE(is_enabled(dialog, IDC_PAPER_TYPE));
         click(dialog, IDCANCEL);
     });
 }
@@ -332,8 +338,8 @@ TEST_F(Open_Test, MonochromeShowsTheMonochromePapers)
     setup.changes = {long_item(u"PaperKindMode_mk_mono", 7)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_EQ(list_items(dialog, 1002), names(kLanguage.mono_paper_types));
-        EXPECT_EQ(selection(dialog, 1002), 7);
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE), names(kLanguage.mono_paper_types));
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), 7);
         // Monochrome, matte black ink, 360 dpi, paper 7: row 47.
         EXPECT_EQ(detail_values.default_row, 47);
         click(dialog, IDCANCEL);

@@ -59,9 +59,9 @@ TEST_F(Save_Test, CancelAfterChangesWritesNothing)
     const auto before = all_items(*definition);
     settings_saved = 1;
     EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
-        select_index(dialog, 1012, 0);
-        click(dialog, 1028);
+        click(dialog, IDC_APPLY_CONVERSION);
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_BIDIRECTIONAL);
         click(dialog, IDCANCEL);
     }));
     EXPECT_EQ(all_items(*definition), before);
@@ -73,7 +73,7 @@ TEST_F(Save_Test, EscapeIsCancel)
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;
     EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
+        click(dialog, IDC_APPLY_CONVERSION);
         vorta_win::press_escape(dialog);
     }));
     EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 0);
@@ -84,12 +84,12 @@ TEST_F(Save_Test, ControlsReachTheirItems)
 {
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);           // conversion on
-        click(dialog, 1021);           // row 1 on
-        select_index(dialog, 1004, 2); // "Yellow" 0x00FFFF
-        select_index(dialog, 1008, 5); // "Blue" 0xFF0000
-        select_index(dialog, 1012, 0); // gamma 1.8
-        click(dialog, 1028);           // bidirectional off
+        click(dialog, IDC_APPLY_CONVERSION);         // conversion on
+        click(dialog, IDC_APPLY_ROW1);               // row 1 on
+        select_index(dialog, IDC_COMPARE_COLOR1, 2); // "Yellow" 0x00FFFF
+        select_index(dialog, IDC_SWAP_COLOR1, 5);    // "Blue" 0xFF0000
+        select_index(dialog, IDC_GAMMA, 0);          // gamma 1.8
+        click(dialog, IDC_BIDIRECTIONAL);            // bidirectional off
         click(dialog, IDOK);
     }));
     EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 1);
@@ -170,7 +170,7 @@ TEST_F(Save_Test, MissingItemsAreSkipped)
     setup.without_items = {u"Color4Mode", u"RASTER_ChangeColor"};
     auto definition = dialog_definition(setup, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1012, 0);
+        select_index(dialog, IDC_GAMMA, 0);
         click(dialog, IDOK);
     }));
     EXPECT_FALSE(item_value(*definition, u"Color4Mode").has_value());
@@ -202,7 +202,7 @@ TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [this](HWND dialog) {
         vorta_test::fs::remove_all(temp_folder());
-        select_index(dialog, 1012, 0);
+        select_index(dialog, IDC_GAMMA, 0);
         click(dialog, IDOK);
     }));
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
@@ -216,11 +216,11 @@ TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)
         GTEST_SKIP() << "builds 14 and 15 allocate on the ordinary heap";
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
-        click(dialog, 1021);
-        select_index(dialog, 1004, 2); // "Yellow"
-        select_index(dialog, 1012, 0);
-        click(dialog, 1028);
+        click(dialog, IDC_APPLY_CONVERSION);
+        click(dialog, IDC_APPLY_ROW1);
+        select_index(dialog, IDC_COMPARE_COLOR1, 2); // "Yellow"
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_BIDIRECTIONAL);
         // The first data object OK makes (screen colour 1) fails; the rest are written.
         ht_test::fail_object_allocation(0, 1);
         click(dialog, IDOK);
