@@ -12,7 +12,7 @@
 namespace dialog_test {
 namespace {
 
-class Colors_Test : public Dialog_Test
+class CustomSettingsColorsTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -50,11 +50,12 @@ struct Picker_Case
     int selection;     // of the list afterwards
 };
 
-class Picker_Answer_Test : public Colors_Test, public ::testing::WithParamInterface<Picker_Case>
+class PickerAnswerTest : public CustomSettingsColorsTest,
+                         public ::testing::WithParamInterface<Picker_Case>
 {
 };
 
-TEST_P(Picker_Answer_Test, OtherColorsTakesTheChosenEntry)
+TEST_P(PickerAnswerTest, OtherColorsTakesTheChosenEntry)
 {
     // 0x7F7FFF is entry 11 of the picker's table: "Other Colors" is selected and opens there.
     const Picker_Case c = GetParam();
@@ -81,13 +82,13 @@ TEST_P(Picker_Answer_Test, OtherColorsTakesTheChosenEntry)
 // (a named colour: the list moves to it), 7 is black (the code of "White"), 8 and 255 stay on
 // "Other Colors" with their table colours.
 INSTANTIATE_TEST_SUITE_P(
-    Answers, Picker_Answer_Test,
+    Answers, PickerAnswerTest,
     ::testing::Values(Picker_Case{0, 0x7F7FFF, 8}, Picker_Case{-1, 0x7F7FFF, 8},
                       Picker_Case{11, 0x7F7FFF, 8}, Picker_Case{256, 0x7F7FFF, 8},
                       Picker_Case{1, 0x0000FF, 1}, Picker_Case{7, 0x000000, 0},
                       Picker_Case{8, 0xFEFEFE, 8}, Picker_Case{255, 0xFCFCFC, 8}));
 
-TEST_F(Colors_Test, OtherColorsCarriesTheLastCode)
+TEST_F(CustomSettingsColorsTest, OtherColorsCarriesTheLastCode)
 {
     // "Red" first: "Other Colors" then carries red's code, and the picker opens on entry 1.
     auto definition = dialog_definition(row1_setup(0xFFFFFF), m_errors);
@@ -102,7 +103,7 @@ TEST_F(Colors_Test, OtherColorsCarriesTheLastCode)
     EXPECT_EQ(calls[0].current_index, 1);
 }
 
-TEST_F(Colors_Test, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
+TEST_F(CustomSettingsColorsTest, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
 {
     vorta_win::set_palette_display(true);
     auto definition = dialog_definition(row1_setup(0xFFFFFF), m_errors);
@@ -120,7 +121,7 @@ TEST_F(Colors_Test, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
     vorta_win::set_palette_display(false);
 }
 
-TEST_F(Colors_Test, ScreenColourListsNeverOpenThePicker)
+TEST_F(CustomSettingsColorsTest, ScreenColourListsNeverOpenThePicker)
 {
     Dialog_Setup setup = row1_setup(0xFFFFFF);
     auto definition = dialog_definition(setup, m_errors);
@@ -139,7 +140,7 @@ struct Module_Case
     bool dialog_called;
 };
 
-TEST_F(Colors_Test, MissingPickerOrEntryPointChangesNothing)
+TEST_F(CustomSettingsColorsTest, MissingPickerOrEntryPointChangesNothing)
 {
     vorta_test::Temp_Folder empty;
     for (const Module_Case& c :
@@ -176,7 +177,7 @@ struct Enabling_Case
     std::vector<int> disabled;
 };
 
-TEST_F(Colors_Test, CheckBoxesEnableTheirControls)
+TEST_F(CustomSettingsColorsTest, CheckBoxesEnableTheirControls)
 {
     const std::vector<int> lists = {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3,
                                     IDC_SWAP_COLOR1,    IDC_SWAP_COLOR2,    IDC_SWAP_COLOR3};
@@ -270,7 +271,7 @@ TEST_F(Colors_Test, CheckBoxesEnableTheirControls)
     }
 }
 
-TEST_F(Colors_Test, BidirectionalClearsTheExportPermission)
+TEST_F(CustomSettingsColorsTest, BidirectionalClearsTheExportPermission)
 {
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;

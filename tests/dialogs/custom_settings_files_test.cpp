@@ -42,7 +42,7 @@ std::string text_with_paper01(const std::string& record)
     return text.replace(start, end - start, record);
 }
 
-class Files_Test : public Dialog_Test
+class CustomSettingsFilesTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -78,7 +78,7 @@ protected:
     bool m_bidirectional_shown = false;
 };
 
-TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
+TEST_F(CustomSettingsFilesTest, ImportOfAValidFileReplacesWorkingFileAndStore)
 {
     const std::string text = text_with_paper01(
         "<gamma>0</gamma><bothway>0</bothway><inkdensity>7</inkdensity><feedoffset>0</feedoffset>"
@@ -111,7 +111,7 @@ TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
     EXPECT_EQ(shown.newer_style, VORTA_HOST_INTERFACE != 9);
 }
 
-TEST_F(Files_Test, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
+TEST_F(CustomSettingsFilesTest, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
 {
     const std::string text = text_with_paper01(
         "<gamma>0</gamma><bothway>1</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
@@ -135,7 +135,7 @@ struct Refusal
     UINT message;
 };
 
-TEST_F(Files_Test, ImportRefusals)
+TEST_F(CustomSettingsFilesTest, ImportRefusals)
 {
     build_default_definitions();
     const std::string valid = definitions_text;
@@ -159,7 +159,7 @@ TEST_F(Files_Test, ImportRefusals)
     }
 }
 
-TEST_F(Files_Test, ImportOfTheWorkingFileItselfIsRefused)
+TEST_F(CustomSettingsFilesTest, ImportOfTheWorkingFileItselfIsRefused)
 {
     // The same path in other letter case counts as the working file (another file of that
     // spelling exists, so that the refusal is the path check's, not the file dialog's).
@@ -170,7 +170,7 @@ TEST_F(Files_Test, ImportOfTheWorkingFileItselfIsRefused)
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_SELECTED_FILE)});
 }
 
-TEST_F(Files_Test, ImportCancelledChangesNothing)
+TEST_F(CustomSettingsFilesTest, ImportCancelledChangesNothing)
 {
     build_default_definitions();
     const std::string before = definitions_text;
@@ -179,7 +179,7 @@ TEST_F(Files_Test, ImportCancelledChangesNothing)
     EXPECT_EQ(read_file(working_file()), before);
 }
 
-TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
+TEST_F(CustomSettingsFilesTest, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 {
     const std::string text = text_with_paper01(
         "<gamma>0</gamma><bothway>0</bothway><inkdensity>0</inkdensity><feedoffset>0</feedoffset>"
@@ -204,7 +204,7 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
     fs::create_directories(temp_folder());
 }
 
-TEST_F(Files_Test, ExportNeedsAConfirmedDialog)
+TEST_F(CustomSettingsFilesTest, ExportNeedsAConfirmedDialog)
 {
     // A new process, or a change since the last OK: refused before any file dialog.
     run_with_file(IDC_EXPORT, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
@@ -214,7 +214,7 @@ TEST_F(Files_Test, ExportNeedsAConfirmedDialog)
     EXPECT_FALSE(fs::exists(m_other->path() / "vortaPLW8800.rz_"));
 }
 
-TEST_F(Files_Test, ExportAfterOkCopiesTheWorkingFile)
+TEST_F(CustomSettingsFilesTest, ExportAfterOkCopiesTheWorkingFile)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
@@ -234,7 +234,7 @@ TEST_F(Files_Test, ExportAfterOkCopiesTheWorkingFile)
               static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
 }
 
-TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
+TEST_F(CustomSettingsFilesTest, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
@@ -254,7 +254,7 @@ TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
     EXPECT_TRUE(fs::exists(temp_folder() / "sub" / "vortaPLW8800.rz_"));
 }
 
-TEST_F(Files_Test, ExportFailuresAreReported)
+TEST_F(CustomSettingsFilesTest, ExportFailuresAreReported)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));

@@ -15,7 +15,7 @@
 namespace dialog_test {
 namespace {
 
-using Open_Test = Dialog_Test;
+using CustomSettingsOpenTest = Dialog_Test;
 
 std::string read_file(const vorta_test::fs::path& path)
 {
@@ -41,7 +41,7 @@ std::string default_text()
     return definitions_text;
 }
 
-TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
+TEST_F(CustomSettingsOpenTest, FirstOpeningShowsTheModelDefaults)
 {
     // The model file's configuration: 360 dpi, colour, matte black ink, paper type 0, gamma 1,
     // bidirectional 1, screen colours red / green / blue, printed colours all 0xFFFFFF ("Black").
@@ -91,7 +91,7 @@ TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
     EXPECT_EQ(written, default_text());
 }
 
-TEST_F(Open_Test, DamagedWorkingFileIsReplacedWithTheDefaults)
+TEST_F(CustomSettingsOpenTest, DamagedWorkingFileIsReplacedWithTheDefaults)
 {
     std::string damaged = default_text();
     damaged.erase(damaged.find("</dpi720>"), 9);
@@ -106,7 +106,7 @@ TEST_F(Open_Test, DamagedWorkingFileIsReplacedWithTheDefaults)
     EXPECT_EQ(read_file(working_file()), default_text());
 }
 
-TEST_F(Open_Test, OtherLayoutIsAcceptedAsItStands)
+TEST_F(CustomSettingsOpenTest, OtherLayoutIsAcceptedAsItStands)
 {
     // Carriage returns and other indentation validate; the file stays as it is until OK.
     std::string text;
@@ -124,7 +124,7 @@ TEST_F(Open_Test, OtherLayoutIsAcceptedAsItStands)
     EXPECT_EQ(read_file(working_file()), text);
 }
 
-TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
+TEST_F(CustomSettingsOpenTest, FileOfTheLimitIsInvalidAndOneBelowIsRead)
 {
     // A valid text padded after its end to 40959 bytes still validates; at 40960 it is invalid
     // without being read.
@@ -144,7 +144,7 @@ TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
     EXPECT_EQ(read_file(working_file()), default_text());
 }
 
-TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
+TEST_F(CustomSettingsOpenTest, UnreadableWorkingFileIsLeftAlone)
 {
     // A folder in place of the file: it exists but cannot be read as a file.
     vorta_test::fs::create_directory(working_file());
@@ -157,7 +157,7 @@ TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
     EXPECT_TRUE(vorta_test::fs::is_directory(working_file()));
 }
 
-TEST_F(Open_Test, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
+TEST_F(CustomSettingsOpenTest, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
 {
     // A temporary folder whose path leaves no room for the file name: no working file at all,
     // never one in the current folder.
@@ -181,12 +181,12 @@ struct Correction_Case
     bool offered;
 };
 
-class Color_Correction_Test : public Dialog_Test,
-                              public ::testing::WithParamInterface<Correction_Case>
+class ColorCorrectionTest : public Dialog_Test,
+                            public ::testing::WithParamInterface<Correction_Case>
 {
 };
 
-TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
+TEST_P(ColorCorrectionTest, OfferedByInkColourAndPaper)
 {
     const Correction_Case c = GetParam();
     Dialog_Setup setup;
@@ -206,7 +206,7 @@ TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
 // 8 to 11 at 360 dpi, 1 for the others; photo black ink always offers it in colour; monochrome
 // never; a paper kind beyond the table is not offered.
 INSTANTIATE_TEST_SUITE_P(
-    Papers, Color_Correction_Test,
+    Papers, ColorCorrectionTest,
     ::testing::Values(Correction_Case{256, 0, 0, true}, Correction_Case{256, 0, 1, false},
                       Correction_Case{256, 0, 2, true}, Correction_Case{256, 0, 3, false},
                       Correction_Case{256, 0, 4, true}, Correction_Case{256, 0, 5, true},
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Correction_Case{2, 0, 0, false}, Correction_Case{2, 1, 0, false},
                       Correction_Case{256, 0, 12, false}, Correction_Case{256, 0, -1, false}));
 
-TEST_F(Open_Test, ResolutionChoosesKeysQualityAndDefaultRow)
+TEST_F(CustomSettingsOpenTest, ResolutionChoosesKeysQualityAndDefaultRow)
 {
     struct Case
     {
@@ -244,7 +244,7 @@ TEST_F(Open_Test, ResolutionChoosesKeysQualityAndDefaultRow)
     }
 }
 
-TEST_F(Open_Test, ItemsWithoutCapabilityTakeTheDefaults)
+TEST_F(CustomSettingsOpenTest, ItemsWithoutCapabilityTakeTheDefaults)
 {
     Dialog_Setup setup;
     setup.x_resolution = setup.y_resolution = 720;
@@ -258,7 +258,7 @@ TEST_F(Open_Test, ItemsWithoutCapabilityTakeTheDefaults)
     });
 }
 
-TEST_F(Open_Test, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
+TEST_F(CustomSettingsOpenTest, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
 {
     Dialog_Setup setup;
     setup.changes = {long_item(u"BothSideProcess_360", 2)};
@@ -269,7 +269,7 @@ TEST_F(Open_Test, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
     });
 }
 
-TEST_F(Open_Test, ColourRowsFollowTheirItemsAndBoxes)
+TEST_F(CustomSettingsOpenTest, ColourRowsFollowTheirItemsAndBoxes)
 {
     // Row 2's screen colour item is missing; conversion on, rows by their own boxes.
     Dialog_Setup setup;
@@ -301,7 +301,7 @@ TEST_F(Open_Test, ColourRowsFollowTheirItemsAndBoxes)
     });
 }
 
-TEST_F(Open_Test, ConvertAllToBlackDisablesTheRows)
+TEST_F(CustomSettingsOpenTest, ConvertAllToBlackDisablesTheRows)
 {
     Dialog_Setup setup;
     setup.changes = {boolean_item(u"RASTER_ChangeColor", true),
@@ -318,7 +318,7 @@ TEST_F(Open_Test, ConvertAllToBlackDisablesTheRows)
     });
 }
 
-TEST_F(Open_Test, PhotoBlackInkOffersNoPaperTypes)
+TEST_F(CustomSettingsOpenTest, PhotoBlackInkOffersNoPaperTypes)
 {
     Dialog_Setup setup;
     setup.changes = {long_item(u"CartrigeOpt", 1), long_item(u"PaperKindMode_pk_color", 0)};
@@ -331,7 +331,7 @@ TEST_F(Open_Test, PhotoBlackInkOffersNoPaperTypes)
     });
 }
 
-TEST_F(Open_Test, MonochromeShowsTheMonochromePapers)
+TEST_F(CustomSettingsOpenTest, MonochromeShowsTheMonochromePapers)
 {
     Dialog_Setup setup;
     setup.color_count = 2;
@@ -346,7 +346,7 @@ TEST_F(Open_Test, MonochromeShowsTheMonochromePapers)
     });
 }
 
-TEST_F(Open_Test, PaletteDisplayMakesTheDialogPaletteOnce)
+TEST_F(CustomSettingsOpenTest, PaletteDisplayMakesTheDialogPaletteOnce)
 {
     vorta_win::set_palette_display(true);
     auto definition = dialog_definition({}, m_errors);

@@ -11,7 +11,7 @@
 namespace dialog_test {
 namespace {
 
-class Paper_Test : public Dialog_Test
+class CustomSettingsPaperTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -30,7 +30,7 @@ std::int32_t stored(int paper, float dpi, int element, int colour = 1)
     return v[element];
 }
 
-TEST_F(Paper_Test, PaperTypeChangeStoresTheOldRecordAndLoadsTheNew)
+TEST_F(CustomSettingsPaperTest, PaperTypeChangeStoresTheOldRecordAndLoadsTheNew)
 {
     // 360 dpi, colour, matte black: from paper 0 (gamma 1 shown) to paper 1 and on to paper 4.
     auto definition = dialog_definition({}, m_errors);
@@ -60,7 +60,7 @@ TEST_F(Paper_Test, PaperTypeChangeStoresTheOldRecordAndLoadsTheNew)
     EXPECT_EQ(item_value(*definition, u"ColorCorrectMode"), 1);
 }
 
-TEST_F(Paper_Test, SamePaperAgainReturnsToItsStoredValues)
+TEST_F(CustomSettingsPaperTest, SamePaperAgainReturnsToItsStoredValues)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
@@ -75,7 +75,7 @@ TEST_F(Paper_Test, SamePaperAgainReturnsToItsStoredValues)
     });
 }
 
-TEST_F(Paper_Test, LoadedBothwayTwoLeavesTheBoxAsItWas)
+TEST_F(CustomSettingsPaperTest, LoadedBothwayTwoLeavesTheBoxAsItWas)
 {
     // A working file whose paper 02 at 360 dpi has bothway 2.
     build_default_definitions();
@@ -100,7 +100,7 @@ TEST_F(Paper_Test, LoadedBothwayTwoLeavesTheBoxAsItWas)
     EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 2);
 }
 
-TEST_F(Paper_Test, MonochromeNeverOffersColourCorrection)
+TEST_F(CustomSettingsPaperTest, MonochromeNeverOffersColourCorrection)
 {
     Dialog_Setup setup;
     setup.color_count = 2;
@@ -115,7 +115,7 @@ TEST_F(Paper_Test, MonochromeNeverOffersColourCorrection)
     });
 }
 
-TEST_F(Paper_Test, GammaClearsTheExportPermissionColourCorrectionDoesNot)
+TEST_F(CustomSettingsPaperTest, GammaClearsTheExportPermissionColourCorrectionDoesNot)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
@@ -128,7 +128,7 @@ TEST_F(Paper_Test, GammaClearsTheExportPermissionColourCorrectionDoesNot)
     });
 }
 
-TEST_F(Paper_Test, HelpButtonOpensTheTopicAndF1OpensNothing)
+TEST_F(CustomSettingsPaperTest, HelpButtonOpensTheTopicAndF1OpensNothing)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
@@ -145,7 +145,7 @@ TEST_F(Paper_Test, HelpButtonOpensTheTopicAndF1OpensNothing)
     EXPECT_EQ(requests[0].command, 0u);
 }
 
-TEST_F(Paper_Test, PaperConfigHandsItsValuesOverOnOk)
+TEST_F(CustomSettingsPaperTest, PaperConfigHandsItsValuesOverOnOk)
 {
     // 360 dpi, colour, matte black ink, paper 6: the Paper Config dialog starts on the item values
     // and resets to row 6 of the default table.
@@ -175,7 +175,7 @@ TEST_F(Paper_Test, PaperConfigHandsItsValuesOverOnOk)
     EXPECT_EQ(item_value(*definition, u"PageDryingTime_360"), 40);
 }
 
-TEST_F(Paper_Test, PaperConfigOkThenCancelWritesNothing)
+TEST_F(CustomSettingsPaperTest, PaperConfigOkThenCancelWritesNothing)
 {
     auto definition = dialog_definition({}, m_errors);
     EXPECT_FALSE(run_dialog(*definition, [&](HWND dialog) {
