@@ -35,7 +35,10 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     INT_PTR DoModal() override;
 
+private:
     // ---- Members, in the order the dialog's data model lists them ----
+    // Private: the host and the suites reach them only through the definition's items and the
+    // dialog's controls.
     HMODULE m_hColorModule; // color.dll, loaded at the first "Other Colors"; never freed here
     BOOL m_bApplyColorConversion;
     BOOL m_bConvertAllToBlack;
