@@ -507,28 +507,15 @@ void CDlgCustomSettings::update_color_correction(bool reset_list)
     list->EnableWindow(m_bColorCorrectAllowed);
 }
 
+// The nine settings of the current resolution; the other resolution's items are not read.
 void CDlgCustomSettings::read_resolution_settings()
 {
     const bool at_360 = m_resolution.x == kResolution360;
-    m_nGamma = read_checked_item(resolution_key(u"GammaMode", at_360), m_itemGammaMode, 0);
+    for (Paper_Setting setting : kItemOrder)
+        value_of(setting) = read_checked_item(resolution_key(facts(setting).key_stem, at_360),
+                                              item_of(setting), facts(setting).absent);
     show_gamma();
-    m_nBidirectional =
-        read_checked_item(resolution_key(u"BothSideProcess", at_360), m_itemBothSideProcess, 0);
     show_bidirectional();
-    detail_values.back_tension =
-        read_checked_item(resolution_key(u"RollTensionMode", at_360), m_itemRollTensionMode, 0);
-    detail_values.feed_adjustment =
-        read_checked_item(resolution_key(u"FeedOffset", at_360), m_itemFeedOffset, 0);
-    detail_values.color_density =
-        read_checked_item(resolution_key(u"InkDensity", at_360), m_itemInkDensity, 0);
-    detail_values.drying_time =
-        read_checked_item(resolution_key(u"PageDryingTime", at_360), m_itemPageDryingTime, 0);
-    detail_values.paper_thickness =
-        read_checked_item(resolution_key(u"PaperThick", at_360), m_itemPaperThick, 1);
-    detail_values.paper_suction =
-        read_checked_item(resolution_key(u"VacuumIndex", at_360), m_itemVacuumIndex, 0);
-    detail_values.platen_gap =
-        read_checked_item(resolution_key(u"PlatenGapMode", at_360), m_itemPlatenGapMode, 0);
 }
 
 // ---- OK and Cancel ----
@@ -560,9 +547,9 @@ void CDlgCustomSettings::OnOK()
     write_long(m_itemDeviceId, m_nDeviceId);
     write_long(m_itemPaperKindMatte, m_nPaperKindMatte);
     write_long(m_itemPaperKindPhoto, m_nPaperKindPhoto);
-    write_long(m_itemGammaMode, m_nGamma);
+    write_setting(Paper_Setting::gamma);
     write_long(m_itemColorCorrectMode, m_nColorCorrect);
-    write_long(m_itemBothSideProcess, m_nBidirectional);
+    write_setting(Paper_Setting::bidirectional);
     write_long(m_itemCartrigeOpt, m_nCartridge);
     write_long(m_itemColor4Mode, m_nColor4Mode);
     write_paper_settings();
@@ -576,29 +563,13 @@ void CDlgCustomSettings::OnOK()
     const float other = at_360 ? kResolution720 : kResolution360;
     if (m_nCartridge == 0 && find_record_text(other, 0, m_nPaperKindMatte, m_bColorMode) &&
         load_record(m_nPaperKindMatte, other)) {
-        struct Retarget
-        {
-            Item CDlgCustomSettings::*item;
-            const char16_t* stem;
-        };
-        static const Retarget kRetarget[] = {
-            {&CDlgCustomSettings::m_itemGammaMode, u"GammaMode"},
-            {&CDlgCustomSettings::m_itemBothSideProcess, u"BothSideProcess"},
-            {&CDlgCustomSettings::m_itemRollTensionMode, u"RollTensionMode"},
-            {&CDlgCustomSettings::m_itemFeedOffset, u"FeedOffset"},
-            {&CDlgCustomSettings::m_itemInkDensity, u"InkDensity"},
-            {&CDlgCustomSettings::m_itemPaperThick, u"PaperThick"},
-            {&CDlgCustomSettings::m_itemVacuumIndex, u"VacuumIndex"},
-            {&CDlgCustomSettings::m_itemPlatenGapMode, u"PlatenGapMode"},
-            {&CDlgCustomSettings::m_itemPageDryingTime, u"PageDryingTime"},
-        };
-        for (const Retarget& retarget : kRetarget) {
-            (this->*retarget.item).release();
-            this->*retarget.item = find_item(resolution_key(retarget.stem, !at_360));
+        for (Paper_Setting setting : kRetargetOrder) {
+            Item& item = item_of(setting);
+            item.release();
+            item = find_item(resolution_key(facts(setting).key_stem, !at_360));
         }
-        write_long(m_itemGammaMode, m_nGamma);
-        write_long(m_itemBothSideProcess, m_nBidirectional);
-        write_paper_settings();
+        for (Paper_Setting setting : kItemOrder)
+            write_setting(setting);
     }
 
     // Export copies the working file: it is permitted only once that file holds what was confirmed.
@@ -614,16 +585,49 @@ void CDlgCustomSettings::OnCancel()
 
 // ---- Shared helpers ----
 
+// Each row in its setting's place, and a value member exactly where detail_values holds none.
+constexpr bool CDlgCustomSettings::setting_members_agree()
+{
+    for (std::size_t i = 0; i < kPaperSettingCount; ++i) {
+        const Setting_Members& members = kSettingMembers[i];
+        if (static_cast<std::size_t>(members.setting) != i ||
+            (members.value == nullptr) != (facts(members.setting).detail != nullptr))
+            return false;
+    }
+    return true;
+}
+
+CDlgCustomSettings::Item& CDlgCustomSettings::item_of(Paper_Setting setting)
+{
+    static_assert(setting_members_agree());
+    return this->*kSettingMembers[static_cast<std::size_t>(setting)].item;
+}
+
+std::int32_t& CDlgCustomSettings::value_of(Paper_Setting setting)
+{
+    const Setting_Members& members = kSettingMembers[static_cast<std::size_t>(setting)];
+    return members.value != nullptr ? this->*members.value : detail_values.*facts(setting).detail;
+}
+
+// A setting's value into the item its per-resolution reference holds.
+void CDlgCustomSettings::write_setting(Paper_Setting setting)
+{
+    write_long(item_of(setting), value_of(setting));
+}
+
 // The seven paper configuration values into the items the per-resolution references hold.
 void CDlgCustomSettings::write_paper_settings()
 {
-    write_long(m_itemRollTensionMode, detail_values.back_tension);
-    write_long(m_itemFeedOffset, detail_values.feed_adjustment);
-    write_long(m_itemInkDensity, detail_values.color_density);
-    write_long(m_itemPageDryingTime, detail_values.drying_time);
-    write_long(m_itemPaperThick, detail_values.paper_thickness);
-    write_long(m_itemVacuumIndex, detail_values.paper_suction);
-    write_long(m_itemPlatenGapMode, detail_values.platen_gap);
+    for (Paper_Setting setting : kPaperConfigSettings)
+        write_setting(setting);
+}
+
+PaperRecordValues CDlgCustomSettings::shown_record()
+{
+    PaperRecordValues record{};
+    for (const Paper_Setting_Facts& row : kPaperSettings)
+        record.*row.record = value_of(row.setting);
+    return record;
 }
 
 std::int32_t CDlgCustomSettings::current_paper_index() const
@@ -631,29 +635,24 @@ std::int32_t CDlgCustomSettings::current_paper_index() const
     return m_nCartridge != 0 ? m_nPaperKindPhoto : m_nPaperKindMatte;
 }
 
-bool CDlgCustomSettings::store_current_record(std::int32_t paper_index) const
+bool CDlgCustomSettings::store_current_record(std::int32_t paper_index)
 {
-    return store_record_values(paper_index, m_resolution.x, m_nCartridge, m_nGamma,
-                               m_nBidirectional, detail_values.color_density,
-                               detail_values.feed_adjustment, detail_values.paper_suction,
-                               detail_values.back_tension, detail_values.paper_thickness,
-                               detail_values.platen_gap, detail_values.drying_time,
-                               m_bColorMode) != 0;
+    const PaperRecordValues v = shown_record();
+    return store_record_values(paper_index, m_resolution.x, m_nCartridge, v.gamma, v.bothway,
+                               v.inkdensity, v.feedoffset, v.vacuum, v.rolltension, v.paperthick,
+                               v.gap, v.pagedrying, m_bColorMode) != 0;
 }
 
 bool CDlgCustomSettings::load_record(std::int32_t paper_index, float resolution)
 {
-    // Read into copies first, so that a record that cannot be read completely changes nothing.
-    std::int32_t gamma = m_nGamma, bothway = m_nBidirectional;
-    Detail_Values values = detail_values;
-    if (!load_record_values(paper_index, resolution, m_nCartridge, gamma, bothway,
-                            values.color_density, values.feed_adjustment, values.paper_suction,
-                            values.back_tension, values.paper_thickness, values.platen_gap,
-                            values.drying_time, m_bColorMode))
+    // Read into a copy first, so that a record that cannot be read completely changes nothing.
+    PaperRecordValues v = shown_record();
+    if (!load_record_values(paper_index, resolution, m_nCartridge, v.gamma, v.bothway, v.inkdensity,
+                            v.feedoffset, v.vacuum, v.rolltension, v.paperthick, v.gap,
+                            v.pagedrying, m_bColorMode))
         return false;
-    m_nGamma = gamma;
-    m_nBidirectional = bothway;
-    detail_values = values;
+    for (const Paper_Setting_Facts& row : kPaperSettings)
+        value_of(row.setting) = v.*row.record;
     return true;
 }
 

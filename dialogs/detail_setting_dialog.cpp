@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "default_settings_table.h"
 #include "dialog_state.h"
 #include "language.h"
+#include "paper_settings.h"
 
 namespace {
 
@@ -92,6 +94,37 @@ void fill_list(HWND dialog, int id, std::span<const char16_t* const> names, int 
     ::SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
 }
 
+// The value member of each setting the dialog edits.
+struct Setting_Member
+{
+    Paper_Setting setting;
+    int CDlgDetailSetting::*value;
+};
+constexpr Setting_Member kSettingMembers[] = {
+    {Paper_Setting::roll_tension, &CDlgDetailSetting::m_nBackTension},
+    {Paper_Setting::feed_adjustment, &CDlgDetailSetting::m_nFeedAdjustment},
+    {Paper_Setting::color_density, &CDlgDetailSetting::m_nColorDensity},
+    {Paper_Setting::drying_time, &CDlgDetailSetting::m_nDryingTime},
+    {Paper_Setting::paper_thickness, &CDlgDetailSetting::m_nPaperThickness},
+    {Paper_Setting::paper_suction, &CDlgDetailSetting::m_nPaperSuction},
+    {Paper_Setting::platen_gap, &CDlgDetailSetting::m_nPlatenGap},
+};
+
+constexpr bool one_member_per_setting()
+{
+    if (std::size(kSettingMembers) != kPaperConfigSettings.size())
+        return false;
+    for (Paper_Setting setting : kPaperConfigSettings) {
+        std::size_t members = 0;
+        for (const Setting_Member& member : kSettingMembers)
+            members += member.setting == setting;
+        if (members != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(one_member_per_setting(), "one value member per paper configuration setting");
+
 } // namespace
 
 // One numeric edit and what its EN_UPDATE check needs.
@@ -167,13 +200,8 @@ BOOL CDlgDetailSetting::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_nBackTension = detail_values.back_tension;
-    m_nFeedAdjustment = detail_values.feed_adjustment;
-    m_nColorDensity = detail_values.color_density;
-    m_nPaperThickness = detail_values.paper_thickness;
-    m_nPaperSuction = detail_values.paper_suction;
-    m_nPlatenGap = detail_values.platen_gap;
-    m_nDryingTime = detail_values.drying_time;
+    for (const Setting_Member& member : kSettingMembers)
+        this->*member.value = detail_values.*facts(member.setting).detail;
     // A stored record can hold any value (an imported file is not range-checked). The dialog shows
     // and keeps the nearest value it offers, so that every text it writes fits its edit and OK
     // never fails on a text the user did not type.
@@ -424,14 +452,10 @@ void CDlgDetailSetting::OnResetToDefaults()
     const std::int32_t row = detail_values.default_row;
     if (row < 0 || static_cast<std::size_t>(row) >= default_settings_table.size())
         return;
+    // The row's gamma and bidirectional printing belong to the custom properties dialog.
     const PaperRecordValues& defaults = default_settings_table[static_cast<std::size_t>(row)];
-    m_nColorDensity = defaults.inkdensity;
-    m_nFeedAdjustment = defaults.feedoffset;
-    m_nPaperSuction = defaults.vacuum;
-    m_nBackTension = defaults.rolltension;
-    m_nPaperThickness = defaults.paperthick;
-    m_nPlatenGap = defaults.gap;
-    m_nDryingTime = defaults.pagedrying;
+    for (const Setting_Member& member : kSettingMembers)
+        this->*member.value = defaults.*facts(member.setting).record;
     // The rows of the photo black ink blocks hold 0 for the thickness, which the dialog does not
     // offer: it shows 1, as the thickness edit would correct it anyway.
     clamp_values();
@@ -452,13 +476,8 @@ void CDlgDetailSetting::OnOK()
     m_nFeedAdjustment = m_sliderFeedAdjustment.GetPos();
     m_nPaperSuction = m_sliderPaperSuction.GetPos();
 
-    detail_values.back_tension = m_nBackTension;
-    detail_values.feed_adjustment = m_nFeedAdjustment;
-    detail_values.color_density = m_nColorDensity;
-    detail_values.paper_thickness = m_nPaperThickness;
-    detail_values.paper_suction = m_nPaperSuction;
-    detail_values.platen_gap = m_nPlatenGap;
-    detail_values.drying_time = m_nDryingTime;
+    for (const Setting_Member& member : kSettingMembers)
+        detail_values.*facts(member.setting).detail = this->*member.value;
     EndDialog(IDOK);
 }
 
