@@ -225,6 +225,10 @@ private:
 
     // ---- Colour rows
     void close_up(const Color_Row& row);
+    void choose_other_color(const Color_Row& row);
+    void load_color_picker();
+    int run_color_picker(int current_index);
+    void show_row_code(const Color_Row& row);
     void enable_rows_by_apply();
     void set_row_lists(int row, BOOL enable);
 

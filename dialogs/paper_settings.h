@@ -92,9 +92,9 @@ inline constexpr std::span<const Paper_Setting, 7> kPaperConfigSettings{kItemOrd
 // The order in which OK turns the item references to the other resolution's items before it
 // writes them: the drying time comes last here.
 inline constexpr Paper_Setting_Order kRetargetOrder = {
-    Paper_Setting::gamma,           Paper_Setting::bidirectional,   Paper_Setting::roll_tension,
-    Paper_Setting::feed_adjustment, Paper_Setting::color_density,   Paper_Setting::paper_thickness,
-    Paper_Setting::paper_suction,   Paper_Setting::platen_gap,      Paper_Setting::drying_time,
+    Paper_Setting::gamma,           Paper_Setting::bidirectional, Paper_Setting::roll_tension,
+    Paper_Setting::feed_adjustment, Paper_Setting::color_density, Paper_Setting::paper_thickness,
+    Paper_Setting::paper_suction,   Paper_Setting::platen_gap,    Paper_Setting::drying_time,
 };
 
 constexpr bool paper_config_settings_are_the_detail_values()
