@@ -173,21 +173,27 @@ BEGIN_MESSAGE_MAP(CDlgDetailSetting, CDialog)
     ON_CBN_EDITCHANGE(IDC_BACK_TENSION, &CDlgDetailSetting::OnEditchangeBackTension)
     ON_CBN_EDITUPDATE(IDC_BACK_TENSION, &CDlgDetailSetting::OnEditupdateBackTension)
     ON_CBN_SELCHANGE(IDC_BACK_TENSION, &CDlgDetailSetting::OnSelchangeBackTension)
-    ON_NOTIFY(NM_OUTOFMEMORY, IDC_COLOR_DENSITY_SLIDER, &CDlgDetailSetting::OnOutofmemoryDensitySlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_COLOR_DENSITY_SLIDER,
+              &CDlgDetailSetting::OnOutofmemoryDensitySlider)
     ON_NOTIFY(NM_OUTOFMEMORY, IDC_DRYING_TIME_SLIDER, &CDlgDetailSetting::OnOutofmemoryDryingSlider)
-    ON_NOTIFY(NM_OUTOFMEMORY, IDC_FEED_ADJUSTMENT_SLIDER, &CDlgDetailSetting::OnOutofmemoryFeedSlider)
-    ON_NOTIFY(NM_OUTOFMEMORY, IDC_PAPER_SUCTION_SLIDER, &CDlgDetailSetting::OnOutofmemorySuctionSlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_FEED_ADJUSTMENT_SLIDER,
+              &CDlgDetailSetting::OnOutofmemoryFeedSlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_PAPER_SUCTION_SLIDER,
+              &CDlgDetailSetting::OnOutofmemorySuctionSlider)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COLOR_DENSITY_SLIDER,
               &CDlgDetailSetting::OnReleasedcaptureDensitySlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_DRYING_TIME_SLIDER, &CDlgDetailSetting::OnReleasedcaptureDryingSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_FEED_ADJUSTMENT_SLIDER, &CDlgDetailSetting::OnReleasedcaptureFeedSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_DRYING_TIME_SLIDER,
+              &CDlgDetailSetting::OnReleasedcaptureDryingSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_FEED_ADJUSTMENT_SLIDER,
+              &CDlgDetailSetting::OnReleasedcaptureFeedSlider)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_PAPER_SUCTION_SLIDER,
               &CDlgDetailSetting::OnReleasedcaptureSuctionSlider)
     ON_EN_UPDATE(IDC_COLOR_DENSITY_EDIT, &CDlgDetailSetting::OnUpdateColorDensity)
     ON_EN_UPDATE(IDC_DRYING_TIME_EDIT, &CDlgDetailSetting::OnUpdateDryingTime)
     ON_EN_UPDATE(IDC_FEED_ADJUSTMENT_EDIT, &CDlgDetailSetting::OnUpdateFeedAdjustment)
     ON_EN_UPDATE(IDC_PAPER_THICKNESS_EDIT, &CDlgDetailSetting::OnUpdatePaperThickness)
-    ON_NOTIFY(NM_CUSTOMDRAW, IDC_COLOR_DENSITY_SLIDER, &CDlgDetailSetting::OnCustomdrawDensitySlider)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_COLOR_DENSITY_SLIDER,
+              &CDlgDetailSetting::OnCustomdrawDensitySlider)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_DRYING_TIME_SLIDER, &CDlgDetailSetting::OnCustomdrawDryingSlider)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_FEED_ADJUSTMENT_SLIDER, &CDlgDetailSetting::OnCustomdrawFeedSlider)
     ON_CBN_EDITCHANGE(IDC_PLATEN_GAP, &CDlgDetailSetting::OnEditchangePlatenGap)
