@@ -22,9 +22,12 @@
     }
 // In the order of the data exchange and of the opening: the screen colours, then the printed ones.
 const CDlgCustomSettings::Color_Row CDlgCustomSettings::kColorRows[6] = {
-    VORTA_COLOR_ROW(Compare1, 1004, 1021, false), VORTA_COLOR_ROW(Compare2, 1006, 1022, false),
-    VORTA_COLOR_ROW(Compare3, 1007, 1023, false), VORTA_COLOR_ROW(Swap1, 1008, 1021, true),
-    VORTA_COLOR_ROW(Swap2, 1009, 1022, true),     VORTA_COLOR_ROW(Swap3, 1010, 1023, true),
+    VORTA_COLOR_ROW(Compare1, IDC_COMPARE_COLOR1, IDC_APPLY_ROW1, false),
+    VORTA_COLOR_ROW(Compare2, IDC_COMPARE_COLOR2, IDC_APPLY_ROW2, false),
+    VORTA_COLOR_ROW(Compare3, IDC_COMPARE_COLOR3, IDC_APPLY_ROW3, false),
+    VORTA_COLOR_ROW(Swap1, IDC_SWAP_COLOR1, IDC_APPLY_ROW1, true),
+    VORTA_COLOR_ROW(Swap2, IDC_SWAP_COLOR2, IDC_APPLY_ROW2, true),
+    VORTA_COLOR_ROW(Swap3, IDC_SWAP_COLOR3, IDC_APPLY_ROW3, true),
 };
 #undef VORTA_COLOR_ROW
 
@@ -149,49 +152,49 @@ INT_PTR CDlgCustomSettings::DoModal()
 }
 
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
-ON_BN_CLICKED(1003, &CDlgCustomSettings::OnHelp)
+ON_BN_CLICKED(IDC_HELP_BUTTON, &CDlgCustomSettings::OnHelp)
 ON_WM_HELPINFO()
-ON_BN_CLICKED(1001, &CDlgCustomSettings::OnApplyColorConversion)
-ON_BN_CLICKED(1005, &CDlgCustomSettings::OnConvertAllToBlack)
-ON_BN_CLICKED(1021, &CDlgCustomSettings::OnApplyRow1)
-ON_BN_CLICKED(1022, &CDlgCustomSettings::OnApplyRow2)
-ON_BN_CLICKED(1023, &CDlgCustomSettings::OnApplyRow3)
-ON_CBN_CLOSEUP(1004, &CDlgCustomSettings::OnCloseupCompare1)
-ON_CBN_CLOSEUP(1006, &CDlgCustomSettings::OnCloseupCompare2)
-ON_CBN_CLOSEUP(1007, &CDlgCustomSettings::OnCloseupCompare3)
-ON_CBN_CLOSEUP(1008, &CDlgCustomSettings::OnCloseupSwap1)
-ON_CBN_CLOSEUP(1009, &CDlgCustomSettings::OnCloseupSwap2)
-ON_CBN_CLOSEUP(1010, &CDlgCustomSettings::OnCloseupSwap3)
-ON_CBN_EDITCHANGE(1011, &CDlgCustomSettings::OnEditchangeColorCorrect)
-ON_CBN_EDITUPDATE(1011, &CDlgCustomSettings::OnEditupdateColorCorrect)
-ON_CBN_SELCHANGE(1011, &CDlgCustomSettings::OnSelchangeColorCorrect)
-ON_CBN_EDITCHANGE(1012, &CDlgCustomSettings::OnEditchangeGamma)
-ON_CBN_EDITUPDATE(1012, &CDlgCustomSettings::OnEditupdateGamma)
-ON_CBN_SELCHANGE(1012, &CDlgCustomSettings::OnSelchangeGamma)
-ON_CBN_EDITCHANGE(1002, &CDlgCustomSettings::OnEditchangePaperType)
-ON_CBN_EDITUPDATE(1002, &CDlgCustomSettings::OnEditupdatePaperType)
-ON_CBN_SELCHANGE(1002, &CDlgCustomSettings::OnSelchangePaperType)
-ON_BN_CLICKED(1032, &CDlgCustomSettings::OnPaperConfig)
-ON_BN_CLICKED(1034, &CDlgCustomSettings::OnExport)
-ON_BN_CLICKED(1033, &CDlgCustomSettings::OnImport)
-ON_BN_CLICKED(1028, &CDlgCustomSettings::OnBidirectional)
+ON_BN_CLICKED(IDC_APPLY_CONVERSION, &CDlgCustomSettings::OnApplyColorConversion)
+ON_BN_CLICKED(IDC_CONVERT_ALL_TO_BLACK, &CDlgCustomSettings::OnConvertAllToBlack)
+ON_BN_CLICKED(IDC_APPLY_ROW1, &CDlgCustomSettings::OnApplyRow1)
+ON_BN_CLICKED(IDC_APPLY_ROW2, &CDlgCustomSettings::OnApplyRow2)
+ON_BN_CLICKED(IDC_APPLY_ROW3, &CDlgCustomSettings::OnApplyRow3)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR1, &CDlgCustomSettings::OnCloseupCompare1)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR2, &CDlgCustomSettings::OnCloseupCompare2)
+ON_CBN_CLOSEUP(IDC_COMPARE_COLOR3, &CDlgCustomSettings::OnCloseupCompare3)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR1, &CDlgCustomSettings::OnCloseupSwap1)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR2, &CDlgCustomSettings::OnCloseupSwap2)
+ON_CBN_CLOSEUP(IDC_SWAP_COLOR3, &CDlgCustomSettings::OnCloseupSwap3)
+ON_CBN_EDITCHANGE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnEditchangeColorCorrect)
+ON_CBN_EDITUPDATE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnEditupdateColorCorrect)
+ON_CBN_SELCHANGE(IDC_COLOR_CORRECT, &CDlgCustomSettings::OnSelchangeColorCorrect)
+ON_CBN_EDITCHANGE(IDC_GAMMA, &CDlgCustomSettings::OnEditchangeGamma)
+ON_CBN_EDITUPDATE(IDC_GAMMA, &CDlgCustomSettings::OnEditupdateGamma)
+ON_CBN_SELCHANGE(IDC_GAMMA, &CDlgCustomSettings::OnSelchangeGamma)
+ON_CBN_EDITCHANGE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnEditchangePaperType)
+ON_CBN_EDITUPDATE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnEditupdatePaperType)
+ON_CBN_SELCHANGE(IDC_PAPER_TYPE, &CDlgCustomSettings::OnSelchangePaperType)
+ON_BN_CLICKED(IDC_PAPER_CONFIG, &CDlgCustomSettings::OnPaperConfig)
+ON_BN_CLICKED(IDC_EXPORT, &CDlgCustomSettings::OnExport)
+ON_BN_CLICKED(IDC_IMPORT, &CDlgCustomSettings::OnImport)
+ON_BN_CLICKED(IDC_BIDIRECTIONAL, &CDlgCustomSettings::OnBidirectional)
 END_MESSAGE_MAP()
 
 void CDlgCustomSettings::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, 1001, m_bApplyColorConversion);
-    DDX_Check(pDX, 1005, m_bConvertAllToBlack);
-    DDX_Check(pDX, 1021, m_bApplyRow1);
-    DDX_Check(pDX, 1022, m_bApplyRow2);
-    DDX_Check(pDX, 1023, m_bApplyRow3);
+    DDX_Check(pDX, IDC_APPLY_CONVERSION, m_bApplyColorConversion);
+    DDX_Check(pDX, IDC_CONVERT_ALL_TO_BLACK, m_bConvertAllToBlack);
+    DDX_Check(pDX, IDC_APPLY_ROW1, m_bApplyRow1);
+    DDX_Check(pDX, IDC_APPLY_ROW2, m_bApplyRow2);
+    DDX_Check(pDX, IDC_APPLY_ROW3, m_bApplyRow3);
     for (const Color_Row& row : kColorRows) {
         DDX_Control(pDX, row.list_id, this->*row.box);
         DDX_CBString(pDX, row.list_id, this->*row.text);
     }
-    DDX_CBString(pDX, 1011, m_strColorCorrect);
-    DDX_CBString(pDX, 1012, m_strGamma);
-    DDX_CBString(pDX, 1002, m_strPaperType);
+    DDX_CBString(pDX, IDC_COLOR_CORRECT, m_strColorCorrect);
+    DDX_CBString(pDX, IDC_GAMMA, m_strGamma);
+    DDX_CBString(pDX, IDC_PAPER_TYPE, m_strPaperType);
     // A colour that is no named colour but one of the picker's shows as the swatch of "Other
     // Colors". Entry 0 is not searched: it is black, whose code is the named "Black".
     for (const Color_Row& row : kColorRows) {
@@ -253,8 +256,9 @@ BOOL CDlgCustomSettings::OnInitDialog()
     m_nColorCorrect = read_checked_item(u"ColorCorrectMode", m_itemColorCorrectMode, 0);
     update_color_correction(false);
 
-    SetDlgItemText(1031, m_resolution.x == kResolution360 ? kLanguage.quality_fast
-                                                          : kLanguage.quality_high);
+    SetDlgItemText(IDC_QUALITY_SELECTION, m_resolution.x == kResolution360
+                                              ? kLanguage.quality_fast
+                                              : kLanguage.quality_high);
     read_resolution_settings();
     detail_values.default_row =
         default_row_index(current_paper_index(), m_resolution.x, m_nCartridge != 0, m_bColorMode);
@@ -420,7 +424,9 @@ void CDlgCustomSettings::read_check_boxes()
 
 void CDlgCustomSettings::set_row_lists(int row, BOOL enable)
 {
-    const int lists[3][2] = {{1004, 1008}, {1006, 1009}, {1007, 1010}};
+    const int lists[3][2] = {{IDC_COMPARE_COLOR1, IDC_SWAP_COLOR1},
+                             {IDC_COMPARE_COLOR2, IDC_SWAP_COLOR2},
+                             {IDC_COMPARE_COLOR3, IDC_SWAP_COLOR3}};
     for (int id : lists[row])
         if (CWnd* list = GetDlgItem(id))
             list->EnableWindow(enable);
@@ -442,27 +448,27 @@ void CDlgCustomSettings::enable_color_controls()
     if (!m_bApplyColorConversion) {
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
-        enable(1005, FALSE);
-        for (int id : {1021, 1022, 1023})
+        enable(IDC_CONVERT_ALL_TO_BLACK, FALSE);
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(id, FALSE);
         return;
     }
-    enable(1005, TRUE);
+    enable(IDC_CONVERT_ALL_TO_BLACK, TRUE);
     if (m_bConvertAllToBlack) {
-        for (int id : {1021, 1022, 1023})
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(id, FALSE);
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
         return;
     }
-    for (int id : {1021, 1022, 1023})
+    for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
         enable(id, TRUE);
     enable_rows_by_apply();
 }
 
 void CDlgCustomSettings::fill_paper_types()
 {
-    HWND list = GetDlgItem(1002) ? GetDlgItem(1002)->GetSafeHwnd() : nullptr;
+    HWND list = GetDlgItem(IDC_PAPER_TYPE) ? GetDlgItem(IDC_PAPER_TYPE)->GetSafeHwnd() : nullptr;
     if (!list)
         return;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
@@ -493,7 +499,7 @@ void CDlgCustomSettings::update_color_correction(bool reset_list)
             m_bColorCorrectAllowed = row && row->color_correction_mode == kUserColorCorrection;
         }
     }
-    CWnd* list = GetDlgItem(1011);
+    CWnd* list = GetDlgItem(IDC_COLOR_CORRECT);
     if (!list)
         return;
     if (m_bColorCorrectAllowed || reset_list)
@@ -505,28 +511,15 @@ void CDlgCustomSettings::update_color_correction(bool reset_list)
     list->EnableWindow(m_bColorCorrectAllowed);
 }
 
+// The nine settings of the current resolution; the other resolution's items are not read.
 void CDlgCustomSettings::read_resolution_settings()
 {
     const bool at_360 = m_resolution.x == kResolution360;
-    m_nGamma = read_checked_item(resolution_key(u"GammaMode", at_360), m_itemGammaMode, 0);
+    for (Paper_Setting setting : kItemOrder)
+        value_of(setting) = read_checked_item(resolution_key(facts(setting).key_stem, at_360),
+                                              item_of(setting), facts(setting).absent);
     show_gamma();
-    m_nBidirectional =
-        read_checked_item(resolution_key(u"BothSideProcess", at_360), m_itemBothSideProcess, 0);
     show_bidirectional();
-    detail_values.back_tension =
-        read_checked_item(resolution_key(u"RollTensionMode", at_360), m_itemRollTensionMode, 0);
-    detail_values.feed_adjustment =
-        read_checked_item(resolution_key(u"FeedOffset", at_360), m_itemFeedOffset, 0);
-    detail_values.color_density =
-        read_checked_item(resolution_key(u"InkDensity", at_360), m_itemInkDensity, 0);
-    detail_values.drying_time =
-        read_checked_item(resolution_key(u"PageDryingTime", at_360), m_itemPageDryingTime, 0);
-    detail_values.paper_thickness =
-        read_checked_item(resolution_key(u"PaperThick", at_360), m_itemPaperThick, 1);
-    detail_values.paper_suction =
-        read_checked_item(resolution_key(u"VacuumIndex", at_360), m_itemVacuumIndex, 0);
-    detail_values.platen_gap =
-        read_checked_item(resolution_key(u"PlatenGapMode", at_360), m_itemPlatenGapMode, 0);
 }
 
 // ---- OK and Cancel ----
@@ -558,9 +551,9 @@ void CDlgCustomSettings::OnOK()
     write_long(m_itemDeviceId, m_nDeviceId);
     write_long(m_itemPaperKindMatte, m_nPaperKindMatte);
     write_long(m_itemPaperKindPhoto, m_nPaperKindPhoto);
-    write_long(m_itemGammaMode, m_nGamma);
+    write_setting(Paper_Setting::gamma);
     write_long(m_itemColorCorrectMode, m_nColorCorrect);
-    write_long(m_itemBothSideProcess, m_nBidirectional);
+    write_setting(Paper_Setting::bidirectional);
     write_long(m_itemCartrigeOpt, m_nCartridge);
     write_long(m_itemColor4Mode, m_nColor4Mode);
     write_paper_settings();
@@ -575,29 +568,13 @@ void CDlgCustomSettings::OnOK()
     const float other = at_360 ? kResolution720 : kResolution360;
     if (m_nCartridge == 0 && find_record_text(other, 0, m_nPaperKindMatte, m_bColorMode) &&
         load_record(m_nPaperKindMatte, other)) {
-        struct Retarget
-        {
-            Item CDlgCustomSettings::*item;
-            const char16_t* stem;
-        };
-        static const Retarget kRetarget[] = {
-            {&CDlgCustomSettings::m_itemGammaMode, u"GammaMode"},
-            {&CDlgCustomSettings::m_itemBothSideProcess, u"BothSideProcess"},
-            {&CDlgCustomSettings::m_itemRollTensionMode, u"RollTensionMode"},
-            {&CDlgCustomSettings::m_itemFeedOffset, u"FeedOffset"},
-            {&CDlgCustomSettings::m_itemInkDensity, u"InkDensity"},
-            {&CDlgCustomSettings::m_itemPaperThick, u"PaperThick"},
-            {&CDlgCustomSettings::m_itemVacuumIndex, u"VacuumIndex"},
-            {&CDlgCustomSettings::m_itemPlatenGapMode, u"PlatenGapMode"},
-            {&CDlgCustomSettings::m_itemPageDryingTime, u"PageDryingTime"},
-        };
-        for (const Retarget& retarget : kRetarget) {
-            (this->*retarget.item).release();
-            this->*retarget.item = find_item(resolution_key(retarget.stem, !at_360));
+        for (Paper_Setting setting : kRetargetOrder) {
+            Item& item = item_of(setting);
+            item.release();
+            item = find_item(resolution_key(facts(setting).key_stem, !at_360));
         }
-        write_long(m_itemGammaMode, m_nGamma);
-        write_long(m_itemBothSideProcess, m_nBidirectional);
-        write_paper_settings();
+        for (Paper_Setting setting : kItemOrder)
+            write_setting(setting);
     }
 
     // Export copies the working file: it is permitted only once that file holds what was confirmed.
@@ -618,16 +595,49 @@ void CDlgCustomSettings::OnCancel()
 
 // ---- Shared helpers ----
 
+// Each row in its setting's place, and a value member exactly where detail_values holds none.
+constexpr bool CDlgCustomSettings::setting_members_agree()
+{
+    for (std::size_t i = 0; i < kPaperSettingCount; ++i) {
+        const Setting_Members& members = kSettingMembers[i];
+        if (static_cast<std::size_t>(members.setting) != i ||
+            (members.value == nullptr) != (facts(members.setting).detail != nullptr))
+            return false;
+    }
+    return true;
+}
+
+CDlgCustomSettings::Item& CDlgCustomSettings::item_of(Paper_Setting setting)
+{
+    static_assert(setting_members_agree());
+    return this->*kSettingMembers[static_cast<std::size_t>(setting)].item;
+}
+
+std::int32_t& CDlgCustomSettings::value_of(Paper_Setting setting)
+{
+    const Setting_Members& members = kSettingMembers[static_cast<std::size_t>(setting)];
+    return members.value != nullptr ? this->*members.value : detail_values.*facts(setting).detail;
+}
+
+// A setting's value into the item its per-resolution reference holds.
+void CDlgCustomSettings::write_setting(Paper_Setting setting)
+{
+    write_long(item_of(setting), value_of(setting));
+}
+
 // The seven paper configuration values into the items the per-resolution references hold.
 void CDlgCustomSettings::write_paper_settings()
 {
-    write_long(m_itemRollTensionMode, detail_values.back_tension);
-    write_long(m_itemFeedOffset, detail_values.feed_adjustment);
-    write_long(m_itemInkDensity, detail_values.color_density);
-    write_long(m_itemPageDryingTime, detail_values.drying_time);
-    write_long(m_itemPaperThick, detail_values.paper_thickness);
-    write_long(m_itemVacuumIndex, detail_values.paper_suction);
-    write_long(m_itemPlatenGapMode, detail_values.platen_gap);
+    for (Paper_Setting setting : kPaperConfigSettings)
+        write_setting(setting);
+}
+
+PaperRecordValues CDlgCustomSettings::shown_record()
+{
+    PaperRecordValues record{};
+    for (const Paper_Setting_Facts& row : kPaperSettings)
+        record.*row.record = value_of(row.setting);
+    return record;
 }
 
 std::int32_t CDlgCustomSettings::current_paper_index() const
@@ -646,35 +656,30 @@ std::int32_t CDlgCustomSettings::print_mode_row(std::int32_t paper_index) const
     return 2 * paper_index + (m_bResolution720 ? 1 : 0);
 }
 
-bool CDlgCustomSettings::store_current_record(std::int32_t paper_index) const
+bool CDlgCustomSettings::store_current_record(std::int32_t paper_index)
 {
-    return store_record_values(paper_index, m_resolution.x, m_nCartridge, m_nGamma,
-                               m_nBidirectional, detail_values.color_density,
-                               detail_values.feed_adjustment, detail_values.paper_suction,
-                               detail_values.back_tension, detail_values.paper_thickness,
-                               detail_values.platen_gap, detail_values.drying_time,
-                               m_bColorMode) != 0;
+    const PaperRecordValues v = shown_record();
+    return store_record_values(paper_index, m_resolution.x, m_nCartridge, v.gamma, v.bothway,
+                               v.inkdensity, v.feedoffset, v.vacuum, v.rolltension, v.paperthick,
+                               v.gap, v.pagedrying, m_bColorMode) != 0;
 }
 
 bool CDlgCustomSettings::load_record(std::int32_t paper_index, float resolution)
 {
-    // Read into copies first, so that a record that cannot be read completely changes nothing.
-    std::int32_t gamma = m_nGamma, bothway = m_nBidirectional;
-    Detail_Values values = detail_values;
-    if (!load_record_values(paper_index, resolution, m_nCartridge, gamma, bothway,
-                            values.color_density, values.feed_adjustment, values.paper_suction,
-                            values.back_tension, values.paper_thickness, values.platen_gap,
-                            values.drying_time, m_bColorMode))
+    // Read into a copy first, so that a record that cannot be read completely changes nothing.
+    PaperRecordValues v = shown_record();
+    if (!load_record_values(paper_index, resolution, m_nCartridge, v.gamma, v.bothway, v.inkdensity,
+                            v.feedoffset, v.vacuum, v.rolltension, v.paperthick, v.gap,
+                            v.pagedrying, m_bColorMode))
         return false;
-    m_nGamma = gamma;
-    m_nBidirectional = bothway;
-    detail_values = values;
+    for (const Paper_Setting_Facts& row : kPaperSettings)
+        value_of(row.setting) = v.*row.record;
     return true;
 }
 
 void CDlgCustomSettings::show_gamma()
 {
-    CWnd* list = GetDlgItem(1012);
+    CWnd* list = GetDlgItem(IDC_GAMMA);
     if (!list)
         return;
     list->SendMessage(CB_RESETCONTENT);
@@ -686,7 +691,8 @@ void CDlgCustomSettings::show_gamma()
 void CDlgCustomSettings::show_bidirectional()
 {
     if (m_nBidirectional == 0 || m_nBidirectional == 1)
-        SendDlgItemMessage(1028, BM_SETCHECK, m_nBidirectional ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendDlgItemMessage(IDC_BIDIRECTIONAL, BM_SETCHECK,
+                           m_nBidirectional ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void CDlgCustomSettings::show_error(UINT text_id)

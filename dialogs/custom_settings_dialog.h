@@ -12,6 +12,7 @@
 
 #include "afxwin.h"
 #include "color_combo_box.h"
+#include "paper_settings.h"
 #include "plotcfg.h"
 #include "resource.h"
 
@@ -35,7 +36,10 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     INT_PTR DoModal() override;
 
+private:
     // ---- Members, in the order the dialog's data model lists them ----
+    // Private: the host and the suites reach them only through the definition's items and the
+    // dialog's controls.
     HMODULE m_hColorModule; // color.dll, loaded at the first "Other Colors"; never freed here
     BOOL m_bApplyColorConversion;
     BOOL m_bConvertAllToBlack;
@@ -184,6 +188,31 @@ private:
     bool m_keepWorkingFile = false;
     static const Color_Row kColorRows[6];
 
+    // Where the dialog keeps each per-resolution paper setting (kPaperSettings): its item
+    // reference and, for gamma and bidirectional printing, its value member; the seven others
+    // live in detail_values. In the order of Paper_Setting.
+    struct Setting_Members
+    {
+        Paper_Setting setting;
+        Item CDlgCustomSettings::*item;
+        std::int32_t CDlgCustomSettings::*value; // null: the value is in detail_values
+    };
+    static constexpr Setting_Members kSettingMembers[kPaperSettingCount] = {
+        {Paper_Setting::gamma, &CDlgCustomSettings::m_itemGammaMode, &CDlgCustomSettings::m_nGamma},
+        {Paper_Setting::bidirectional, &CDlgCustomSettings::m_itemBothSideProcess,
+         &CDlgCustomSettings::m_nBidirectional},
+        {Paper_Setting::roll_tension, &CDlgCustomSettings::m_itemRollTensionMode, nullptr},
+        {Paper_Setting::feed_adjustment, &CDlgCustomSettings::m_itemFeedOffset, nullptr},
+        {Paper_Setting::color_density, &CDlgCustomSettings::m_itemInkDensity, nullptr},
+        {Paper_Setting::drying_time, &CDlgCustomSettings::m_itemPageDryingTime, nullptr},
+        {Paper_Setting::paper_thickness, &CDlgCustomSettings::m_itemPaperThick, nullptr},
+        {Paper_Setting::paper_suction, &CDlgCustomSettings::m_itemVacuumIndex, nullptr},
+        {Paper_Setting::platen_gap, &CDlgCustomSettings::m_itemPlatenGapMode, nullptr},
+    };
+    static constexpr bool setting_members_agree();
+    Item& item_of(Paper_Setting setting);
+    std::int32_t& value_of(Paper_Setting setting);
+
     // ---- Opening
     void open_definitions();
     void make_dialog_palette();
@@ -199,6 +228,10 @@ private:
 
     // ---- Colour rows
     void close_up(const Color_Row& row);
+    void choose_other_color(const Color_Row& row);
+    void load_color_picker();
+    int run_color_picker(int current_index);
+    void show_row_code(const Color_Row& row);
     void enable_rows_by_apply();
     void set_row_lists(int row, BOOL enable);
 
@@ -211,8 +244,11 @@ private:
     std::int32_t print_mode_row(std::int32_t paper_index) const;
     // Store or load the record of a paper type at the current resolution (nothing where the store
     // has no record): gamma, bidirectional and the seven paper configuration values.
-    bool store_current_record(std::int32_t paper_index) const;
+    bool store_current_record(std::int32_t paper_index);
     bool load_record(std::int32_t paper_index, float resolution);
+    // The nine values as a paper record.
+    PaperRecordValues shown_record();
+    void write_setting(Paper_Setting setting);
     void write_paper_settings();
     void show_gamma();
     void show_bidirectional();

@@ -33,8 +33,12 @@ constexpr int kPickerEntries = 256;
 
 // ---- Colour substitution ----
 
+// A close-up of a colour list takes the code of the chosen entry; "Other Colors" lets the user pick
+// a colour in the colour picker first. Then the list shows the row's code again.
 void CDlgCustomSettings::close_up(const Color_Row& row)
 {
+    // The row changes only while the definition has its capabilities and configuration (held
+    // until the handler ends) and the row has its list and its item.
     HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities =
         m_definition ? m_definition->get_plotter_capabilities() : nullptr;
     HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
@@ -47,48 +51,74 @@ void CDlgCustomSettings::close_up(const Color_Row& row)
     const int selection = box.GetCurSel();
     if (selection == CB_ERR)
         return;
-    std::int32_t& code = this->*row.color;
-    code = static_cast<std::int32_t>(box.GetItemData(selection));
+    this->*row.color = static_cast<std::int32_t>(box.GetItemData(selection));
+    if (selection == this->*row.other_item)
+        choose_other_color(row);
+    show_row_code(row);
+    this->*row.custom_color = m_customColor;
+}
 
-    if (selection == this->*row.other_item) {
-        if (!m_hColorModule) {
-            // By its bare name: the system's safe search (application folder, then system
-            // folder) decides where it comes from.
-            m_hColorModule = LoadLibraryW(u"color.dll");
-            if (m_hColorModule) {
-                if (auto init = entry_point<Init_Color_Dll>(m_hColorModule, "InitColorDLL"))
-                    init();
-            }
-        }
-        auto pick = m_hColorModule ? entry_point<Do_Color_Dialog>(m_hColorModule, "DoColorDialog")
-                                   : nullptr;
-        if (pick) {
-            const int current = color_code_to_palette_index(code);
-            CDC memory;
-            CDC* window_dc = GetDC();
-            const BOOL made = memory.CreateCompatibleDC(window_dc);
-            ReleaseDC(window_dc);
-            if (made) {
-                CPalette* previous =
-                    dialog_palette ? memory.SelectPalette(dialog_palette, FALSE) : nullptr;
-                const int chosen = pick(&memory, current, kPickerEntries, 0, 0);
-                if (previous)
-                    memory.SelectPalette(previous, FALSE);
-                memory.DeleteDC();
-                if (chosen > 0 && chosen < kPickerEntries && chosen != current) {
-                    code = color_index_table[chosen];
-                    box.m_otherColor = code;
-                    m_customColor = code;
-                }
-            }
-        }
+// "Other Colors": the picker starts on the row's code; a new choice becomes the row's code, the
+// swatch of its "Other Colors" entry and the dialog's working colour. Without the picker nothing
+// changes.
+void CDlgCustomSettings::choose_other_color(const Color_Row& row)
+{
+    std::int32_t& code = this->*row.color;
+    load_color_picker();
+    const int current = color_code_to_palette_index(code);
+    const int chosen = run_color_picker(current);
+    if (chosen > 0 && chosen < kPickerEntries && chosen != current) {
+        code = color_index_table[chosen];
+        (this->*row.box).m_otherColor = code;
+        m_customColor = code;
     }
-    // "Other Colors" always carries the row's last code, also after a named colour was chosen.
+}
+
+// color.dll once per dialog, by its bare name: the system's safe search (application folder, then
+// system folder) decides where it comes from. A load that failed is tried again next time.
+void CDlgCustomSettings::load_color_picker()
+{
+    if (m_hColorModule)
+        return;
+    m_hColorModule = LoadLibraryW(u"color.dll");
+    if (m_hColorModule) {
+        if (auto init = entry_point<Init_Color_Dll>(m_hColorModule, "InitColorDLL"))
+            init();
+    }
+}
+
+// The picker's answer for a start at `current_index`, on a memory device context that holds the
+// dialogs' palette; 0 (no choice) without the picker or a device context.
+int CDlgCustomSettings::run_color_picker(int current_index)
+{
+    auto pick =
+        m_hColorModule ? entry_point<Do_Color_Dialog>(m_hColorModule, "DoColorDialog") : nullptr;
+    if (!pick)
+        return 0;
+    CDC memory;
+    CDC* window_dc = GetDC();
+    const BOOL made = memory.CreateCompatibleDC(window_dc);
+    ReleaseDC(window_dc);
+    if (!made)
+        return 0;
+    CPalette* previous = dialog_palette ? memory.SelectPalette(dialog_palette, FALSE) : nullptr;
+    const int chosen = pick(&memory, current_index, kPickerEntries, 0, 0);
+    if (previous)
+        memory.SelectPalette(previous, FALSE);
+    memory.DeleteDC();
+    return chosen;
+}
+
+// "Other Colors" always carries the row's last code, also after a named colour was chosen; a named
+// code moves the selection to its name.
+void CDlgCustomSettings::show_row_code(const Color_Row& row)
+{
+    CColorComboBox& box = this->*row.box;
+    const std::int32_t code = this->*row.color;
     if (row.printed)
         box.SetItemData(this->*row.other_item,
                         static_cast<DWORD_PTR>(static_cast<std::uint32_t>(code)));
     select_color_code(box.GetSafeHwnd(), code);
-    this->*row.custom_color = m_customColor;
 }
 
 void CDlgCustomSettings::OnCloseupCompare1()
@@ -134,48 +164,48 @@ void enable(CWnd& dialog, int id, BOOL on)
 void CDlgCustomSettings::OnApplyRow1()
 {
     m_bApplyRow1 = !m_bApplyRow1;
-    set_check(*this, 1021, m_bApplyRow1);
+    set_check(*this, IDC_APPLY_ROW1, m_bApplyRow1);
     set_row_lists(0, m_bApplyRow1);
 }
 void CDlgCustomSettings::OnApplyRow2()
 {
     m_bApplyRow2 = !m_bApplyRow2;
-    set_check(*this, 1022, m_bApplyRow2);
+    set_check(*this, IDC_APPLY_ROW2, m_bApplyRow2);
     set_row_lists(1, m_bApplyRow2);
 }
 void CDlgCustomSettings::OnApplyRow3()
 {
     m_bApplyRow3 = !m_bApplyRow3;
-    set_check(*this, 1023, m_bApplyRow3);
+    set_check(*this, IDC_APPLY_ROW3, m_bApplyRow3);
     set_row_lists(2, m_bApplyRow3);
 }
 
 void CDlgCustomSettings::OnApplyColorConversion()
 {
     m_bApplyColorConversion = !m_bApplyColorConversion;
-    set_check(*this, 1001, m_bApplyColorConversion);
+    set_check(*this, IDC_APPLY_CONVERSION, m_bApplyColorConversion);
     enable_color_controls();
 }
 
 void CDlgCustomSettings::OnConvertAllToBlack()
 {
     m_bConvertAllToBlack = !m_bConvertAllToBlack;
-    set_check(*this, 1005, m_bConvertAllToBlack);
+    set_check(*this, IDC_CONVERT_ALL_TO_BLACK, m_bConvertAllToBlack);
     if (m_bConvertAllToBlack) {
         for (int row = 0; row < 3; ++row)
             set_row_lists(row, FALSE);
-        for (int id : {1021, 1022, 1023})
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             enable(*this, id, FALSE);
         return;
     }
-    for (int id : {1021, 1022, 1023})
+    for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
         enable(*this, id, TRUE);
     enable_rows_by_apply();
 }
 
 void CDlgCustomSettings::OnBidirectional()
 {
-    m_nBidirectional = IsDlgButtonChecked(1028) != 0 ? 1 : 0;
+    m_nBidirectional = IsDlgButtonChecked(IDC_BIDIRECTIONAL) != 0 ? 1 : 0;
     UpdateData(TRUE);
     settings_saved = 0;
 }
@@ -184,7 +214,7 @@ void CDlgCustomSettings::OnBidirectional()
 
 void CDlgCustomSettings::OnSelchangePaperType()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1002, CB_GETCURSEL, 0, 0));
+    const int selection = static_cast<int>(SendDlgItemMessage(IDC_PAPER_TYPE, CB_GETCURSEL, 0, 0));
     if (selection == CB_ERR)
         return;
     const std::int32_t current = current_paper_index();
@@ -202,7 +232,7 @@ void CDlgCustomSettings::OnSelchangePaperType()
 
 void CDlgCustomSettings::OnSelchangeGamma()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1012, CB_GETCURSEL, 0, 0));
+    const int selection = static_cast<int>(SendDlgItemMessage(IDC_GAMMA, CB_GETCURSEL, 0, 0));
     if (selection != CB_ERR)
         m_nGamma = selection;
     settings_saved = 0;
@@ -210,7 +240,8 @@ void CDlgCustomSettings::OnSelchangeGamma()
 
 void CDlgCustomSettings::OnSelchangeColorCorrect()
 {
-    const int selection = static_cast<int>(SendDlgItemMessage(1011, CB_GETCURSEL, 0, 0));
+    const int selection =
+        static_cast<int>(SendDlgItemMessage(IDC_COLOR_CORRECT, CB_GETCURSEL, 0, 0));
     if (selection != CB_ERR)
         m_nColorCorrect = selection;
 }
@@ -322,7 +353,7 @@ void CDlgCustomSettings::OnImport()
     // The working file now holds the text the store was filled from: OK may rewrite it again.
     m_keepWorkingFile = false;
     load_record(current_paper_index(), m_resolution.x);
-    SendDlgItemMessage(1012, CB_SETCURSEL, static_cast<WPARAM>(m_nGamma), 0);
+    SendDlgItemMessage(IDC_GAMMA, CB_SETCURSEL, static_cast<WPARAM>(m_nGamma), 0);
     show_bidirectional();
 }
 

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "default_settings_table.h"
 #include "dialog_state.h"
 #include "language.h"
+#include "paper_settings.h"
 
 namespace {
 
@@ -92,6 +94,37 @@ void fill_list(HWND dialog, int id, std::span<const char16_t* const> names, int 
     ::SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
 }
 
+// The value member of each setting the dialog edits.
+struct Setting_Member
+{
+    Paper_Setting setting;
+    int CDlgDetailSetting::*value;
+};
+constexpr Setting_Member kSettingMembers[] = {
+    {Paper_Setting::roll_tension, &CDlgDetailSetting::m_nBackTension},
+    {Paper_Setting::feed_adjustment, &CDlgDetailSetting::m_nFeedAdjustment},
+    {Paper_Setting::color_density, &CDlgDetailSetting::m_nColorDensity},
+    {Paper_Setting::drying_time, &CDlgDetailSetting::m_nDryingTime},
+    {Paper_Setting::paper_thickness, &CDlgDetailSetting::m_nPaperThickness},
+    {Paper_Setting::paper_suction, &CDlgDetailSetting::m_nPaperSuction},
+    {Paper_Setting::platen_gap, &CDlgDetailSetting::m_nPlatenGap},
+};
+
+constexpr bool one_member_per_setting()
+{
+    if (std::size(kSettingMembers) != kPaperConfigSettings.size())
+        return false;
+    for (Paper_Setting setting : kPaperConfigSettings) {
+        std::size_t members = 0;
+        for (const Setting_Member& member : kSettingMembers)
+            members += member.setting == setting;
+        if (members != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(one_member_per_setting(), "one value member per paper configuration setting");
+
 } // namespace
 
 // One numeric edit and what its EN_UPDATE check needs.
@@ -118,48 +151,54 @@ INT_PTR CDlgDetailSetting::DoModal()
 void CDlgDetailSetting::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kFeedEdit, m_strFeedAdjustment);
+    DDX_Text(pDX, IDC_FEED_ADJUSTMENT_EDIT, m_strFeedAdjustment);
     DDV_MaxChars(pDX, m_strFeedAdjustment, 3);
-    DDX_Text(pDX, kDryingEdit, m_strDryingTime);
+    DDX_Text(pDX, IDC_DRYING_TIME_EDIT, m_strDryingTime);
     DDV_MaxChars(pDX, m_strDryingTime, 2);
-    DDX_Text(pDX, kThicknessEdit, m_strPaperThickness);
+    DDX_Text(pDX, IDC_PAPER_THICKNESS_EDIT, m_strPaperThickness);
     DDV_MaxChars(pDX, m_strPaperThickness, 2);
-    DDX_CBString(pDX, kBackTensionList, m_strBackTension);
-    DDX_CBString(pDX, kPlatenGapList, m_strPlatenGap);
-    DDX_Control(pDX, kDensitySlider, m_sliderColorDensity);
-    DDX_Control(pDX, kDryingSlider, m_sliderDryingTime);
-    DDX_Control(pDX, kFeedSlider, m_sliderFeedAdjustment);
-    DDX_Control(pDX, kSuctionSlider, m_sliderPaperSuction);
-    DDX_Text(pDX, kDensityEdit, m_strColorDensity);
+    DDX_CBString(pDX, IDC_BACK_TENSION, m_strBackTension);
+    DDX_CBString(pDX, IDC_PLATEN_GAP, m_strPlatenGap);
+    DDX_Control(pDX, IDC_COLOR_DENSITY_SLIDER, m_sliderColorDensity);
+    DDX_Control(pDX, IDC_DRYING_TIME_SLIDER, m_sliderDryingTime);
+    DDX_Control(pDX, IDC_FEED_ADJUSTMENT_SLIDER, m_sliderFeedAdjustment);
+    DDX_Control(pDX, IDC_PAPER_SUCTION_SLIDER, m_sliderPaperSuction);
+    DDX_Text(pDX, IDC_COLOR_DENSITY_EDIT, m_strColorDensity);
     DDV_MaxChars(pDX, m_strColorDensity, 3);
 }
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CDlgDetailSetting, CDialog)
-    ON_BN_CLICKED(kResetToDefaults, &CDlgDetailSetting::OnResetToDefaults)
-    ON_CBN_EDITCHANGE(kBackTensionList, &CDlgDetailSetting::OnEditchangeBackTension)
-    ON_CBN_EDITUPDATE(kBackTensionList, &CDlgDetailSetting::OnEditupdateBackTension)
-    ON_CBN_SELCHANGE(kBackTensionList, &CDlgDetailSetting::OnSelchangeBackTension)
-    ON_NOTIFY(NM_OUTOFMEMORY, kDensitySlider, &CDlgDetailSetting::OnOutofmemoryDensitySlider)
-    ON_NOTIFY(NM_OUTOFMEMORY, kDryingSlider, &CDlgDetailSetting::OnOutofmemoryDryingSlider)
-    ON_NOTIFY(NM_OUTOFMEMORY, kFeedSlider, &CDlgDetailSetting::OnOutofmemoryFeedSlider)
-    ON_NOTIFY(NM_OUTOFMEMORY, kSuctionSlider, &CDlgDetailSetting::OnOutofmemorySuctionSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kDensitySlider,
+    ON_BN_CLICKED(IDC_RESET_TO_DEFAULTS, &CDlgDetailSetting::OnResetToDefaults)
+    ON_CBN_EDITCHANGE(IDC_BACK_TENSION, &CDlgDetailSetting::OnEditchangeBackTension)
+    ON_CBN_EDITUPDATE(IDC_BACK_TENSION, &CDlgDetailSetting::OnEditupdateBackTension)
+    ON_CBN_SELCHANGE(IDC_BACK_TENSION, &CDlgDetailSetting::OnSelchangeBackTension)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_COLOR_DENSITY_SLIDER,
+              &CDlgDetailSetting::OnOutofmemoryDensitySlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_DRYING_TIME_SLIDER, &CDlgDetailSetting::OnOutofmemoryDryingSlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_FEED_ADJUSTMENT_SLIDER,
+              &CDlgDetailSetting::OnOutofmemoryFeedSlider)
+    ON_NOTIFY(NM_OUTOFMEMORY, IDC_PAPER_SUCTION_SLIDER,
+              &CDlgDetailSetting::OnOutofmemorySuctionSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COLOR_DENSITY_SLIDER,
               &CDlgDetailSetting::OnReleasedcaptureDensitySlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kDryingSlider, &CDlgDetailSetting::OnReleasedcaptureDryingSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kFeedSlider, &CDlgDetailSetting::OnReleasedcaptureFeedSlider)
-    ON_NOTIFY(NM_RELEASEDCAPTURE, kSuctionSlider,
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_DRYING_TIME_SLIDER,
+              &CDlgDetailSetting::OnReleasedcaptureDryingSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_FEED_ADJUSTMENT_SLIDER,
+              &CDlgDetailSetting::OnReleasedcaptureFeedSlider)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_PAPER_SUCTION_SLIDER,
               &CDlgDetailSetting::OnReleasedcaptureSuctionSlider)
-    ON_EN_UPDATE(kDensityEdit, &CDlgDetailSetting::OnUpdateColorDensity)
-    ON_EN_UPDATE(kDryingEdit, &CDlgDetailSetting::OnUpdateDryingTime)
-    ON_EN_UPDATE(kFeedEdit, &CDlgDetailSetting::OnUpdateFeedAdjustment)
-    ON_EN_UPDATE(kThicknessEdit, &CDlgDetailSetting::OnUpdatePaperThickness)
-    ON_NOTIFY(NM_CUSTOMDRAW, kDensitySlider, &CDlgDetailSetting::OnCustomdrawDensitySlider)
-    ON_NOTIFY(NM_CUSTOMDRAW, kDryingSlider, &CDlgDetailSetting::OnCustomdrawDryingSlider)
-    ON_NOTIFY(NM_CUSTOMDRAW, kFeedSlider, &CDlgDetailSetting::OnCustomdrawFeedSlider)
-    ON_CBN_EDITCHANGE(kPlatenGapList, &CDlgDetailSetting::OnEditchangePlatenGap)
-    ON_CBN_EDITUPDATE(kPlatenGapList, &CDlgDetailSetting::OnEditupdatePlatenGap)
-    ON_CBN_SELCHANGE(kPlatenGapList, &CDlgDetailSetting::OnSelchangePlatenGap)
+    ON_EN_UPDATE(IDC_COLOR_DENSITY_EDIT, &CDlgDetailSetting::OnUpdateColorDensity)
+    ON_EN_UPDATE(IDC_DRYING_TIME_EDIT, &CDlgDetailSetting::OnUpdateDryingTime)
+    ON_EN_UPDATE(IDC_FEED_ADJUSTMENT_EDIT, &CDlgDetailSetting::OnUpdateFeedAdjustment)
+    ON_EN_UPDATE(IDC_PAPER_THICKNESS_EDIT, &CDlgDetailSetting::OnUpdatePaperThickness)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_COLOR_DENSITY_SLIDER,
+              &CDlgDetailSetting::OnCustomdrawDensitySlider)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_DRYING_TIME_SLIDER, &CDlgDetailSetting::OnCustomdrawDryingSlider)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_FEED_ADJUSTMENT_SLIDER, &CDlgDetailSetting::OnCustomdrawFeedSlider)
+    ON_CBN_EDITCHANGE(IDC_PLATEN_GAP, &CDlgDetailSetting::OnEditchangePlatenGap)
+    ON_CBN_EDITUPDATE(IDC_PLATEN_GAP, &CDlgDetailSetting::OnEditupdatePlatenGap)
+    ON_CBN_SELCHANGE(IDC_PLATEN_GAP, &CDlgDetailSetting::OnSelchangePlatenGap)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -167,13 +206,8 @@ BOOL CDlgDetailSetting::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_nBackTension = detail_values.back_tension;
-    m_nFeedAdjustment = detail_values.feed_adjustment;
-    m_nColorDensity = detail_values.color_density;
-    m_nPaperThickness = detail_values.paper_thickness;
-    m_nPaperSuction = detail_values.paper_suction;
-    m_nPlatenGap = detail_values.platen_gap;
-    m_nDryingTime = detail_values.drying_time;
+    for (const Setting_Member& member : kSettingMembers)
+        this->*member.value = detail_values.*facts(member.setting).detail;
     // A stored record can hold any value (an imported file is not range-checked). The dialog shows
     // and keeps the nearest value it offers, so that every text it writes fits its edit and OK
     // never fails on a text the user did not type.
@@ -197,31 +231,31 @@ void CDlgDetailSetting::show_values()
 {
     setup_slider(m_sliderColorDensity, kDensityRange, 50, m_nColorDensity);
     m_strColorDensity = decimal(m_nColorDensity);
-    ::SetDlgItemTextW(m_hWnd, kDensityEdit, m_strColorDensity);
+    ::SetDlgItemTextW(m_hWnd, IDC_COLOR_DENSITY_EDIT, m_strColorDensity);
 
     setup_slider(m_sliderDryingTime, kDryingRange, 1, m_nDryingTime);
     m_strDryingTime = decimal(m_nDryingTime);
-    ::SetDlgItemTextW(m_hWnd, kDryingEdit, m_strDryingTime);
+    ::SetDlgItemTextW(m_hWnd, IDC_DRYING_TIME_EDIT, m_strDryingTime);
 
     setup_slider(m_sliderFeedAdjustment, kFeedRange, 70, m_nFeedAdjustment);
     m_strFeedAdjustment = decimal(m_nFeedAdjustment);
-    ::SetDlgItemTextW(m_hWnd, kFeedEdit, m_strFeedAdjustment);
+    ::SetDlgItemTextW(m_hWnd, IDC_FEED_ADJUSTMENT_EDIT, m_strFeedAdjustment);
 
     setup_slider(m_sliderPaperSuction, kSuctionRange, 1, m_nPaperSuction);
 
-    fill_list(m_hWnd, kBackTensionList, roll_tension_names(), m_nBackTension);
+    fill_list(m_hWnd, IDC_BACK_TENSION, roll_tension_names(), m_nBackTension);
 
     m_strPaperThickness = decimal(m_nPaperThickness);
-    ::SetDlgItemTextW(m_hWnd, kThicknessEdit, m_strPaperThickness);
+    ::SetDlgItemTextW(m_hWnd, IDC_PAPER_THICKNESS_EDIT, m_strPaperThickness);
 
-    fill_list(m_hWnd, kPlatenGapList, platen_gap_names(), m_nPlatenGap);
+    fill_list(m_hWnd, IDC_PLATEN_GAP, platen_gap_names(), m_nPlatenGap);
 }
 
 void CDlgDetailSetting::select_list_rows()
 {
-    ::SendDlgItemMessageW(m_hWnd, kBackTensionList, CB_SETCURSEL,
+    ::SendDlgItemMessageW(m_hWnd, IDC_BACK_TENSION, CB_SETCURSEL,
                           static_cast<WPARAM>(m_nBackTension), 0);
-    ::SendDlgItemMessageW(m_hWnd, kPlatenGapList, CB_SETCURSEL, static_cast<WPARAM>(m_nPlatenGap),
+    ::SendDlgItemMessageW(m_hWnd, IDC_PLATEN_GAP, CB_SETCURSEL, static_cast<WPARAM>(m_nPlatenGap),
                           0);
 }
 
@@ -279,28 +313,28 @@ void CDlgDetailSetting::correct_edit(const Numeric_Edit& edit)
 
 void CDlgDetailSetting::OnUpdateColorDensity()
 {
-    correct_edit({kDensityEdit, &CDlgDetailSetting::m_strColorDensity,
+    correct_edit({IDC_COLOR_DENSITY_EDIT, &CDlgDetailSetting::m_strColorDensity,
                   &CDlgDetailSetting::m_nColorDensity, &CDlgDetailSetting::m_sliderColorDensity,
                   kDensityRange, true, true});
 }
 
 void CDlgDetailSetting::OnUpdateDryingTime()
 {
-    correct_edit({kDryingEdit, &CDlgDetailSetting::m_strDryingTime,
+    correct_edit({IDC_DRYING_TIME_EDIT, &CDlgDetailSetting::m_strDryingTime,
                   &CDlgDetailSetting::m_nDryingTime, &CDlgDetailSetting::m_sliderDryingTime,
                   kDryingRange, false, true});
 }
 
 void CDlgDetailSetting::OnUpdateFeedAdjustment()
 {
-    correct_edit({kFeedEdit, &CDlgDetailSetting::m_strFeedAdjustment,
+    correct_edit({IDC_FEED_ADJUSTMENT_EDIT, &CDlgDetailSetting::m_strFeedAdjustment,
                   &CDlgDetailSetting::m_nFeedAdjustment, &CDlgDetailSetting::m_sliderFeedAdjustment,
                   kFeedRange, true, true});
 }
 
 void CDlgDetailSetting::OnUpdatePaperThickness()
 {
-    correct_edit({kThicknessEdit, &CDlgDetailSetting::m_strPaperThickness,
+    correct_edit({IDC_PAPER_THICKNESS_EDIT, &CDlgDetailSetting::m_strPaperThickness,
                   &CDlgDetailSetting::m_nPaperThickness, nullptr, kThicknessRange, false, false});
 }
 
@@ -316,37 +350,41 @@ void CDlgDetailSetting::show_slider_value(CSliderCtrl& slider, int& value, CStri
 
 void CDlgDetailSetting::OnCustomdrawDensitySlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderColorDensity, m_nColorDensity, m_strColorDensity, kDensityEdit);
+    show_slider_value(m_sliderColorDensity, m_nColorDensity, m_strColorDensity,
+                      IDC_COLOR_DENSITY_EDIT);
     *pResult = 0;
 }
 
 void CDlgDetailSetting::OnCustomdrawDryingSlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderDryingTime, m_nDryingTime, m_strDryingTime, kDryingEdit);
+    show_slider_value(m_sliderDryingTime, m_nDryingTime, m_strDryingTime, IDC_DRYING_TIME_EDIT);
     *pResult = 0;
 }
 
 void CDlgDetailSetting::OnCustomdrawFeedSlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderFeedAdjustment, m_nFeedAdjustment, m_strFeedAdjustment, kFeedEdit);
+    show_slider_value(m_sliderFeedAdjustment, m_nFeedAdjustment, m_strFeedAdjustment,
+                      IDC_FEED_ADJUSTMENT_EDIT);
     *pResult = 0;
 }
 
 void CDlgDetailSetting::OnReleasedcaptureDensitySlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderColorDensity, m_nColorDensity, m_strColorDensity, kDensityEdit);
+    show_slider_value(m_sliderColorDensity, m_nColorDensity, m_strColorDensity,
+                      IDC_COLOR_DENSITY_EDIT);
     *pResult = 0;
 }
 
 void CDlgDetailSetting::OnReleasedcaptureDryingSlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderDryingTime, m_nDryingTime, m_strDryingTime, kDryingEdit);
+    show_slider_value(m_sliderDryingTime, m_nDryingTime, m_strDryingTime, IDC_DRYING_TIME_EDIT);
     *pResult = 0;
 }
 
 void CDlgDetailSetting::OnReleasedcaptureFeedSlider(NMHDR*, LRESULT* pResult)
 {
-    show_slider_value(m_sliderFeedAdjustment, m_nFeedAdjustment, m_strFeedAdjustment, kFeedEdit);
+    show_slider_value(m_sliderFeedAdjustment, m_nFeedAdjustment, m_strFeedAdjustment,
+                      IDC_FEED_ADJUSTMENT_EDIT);
     *pResult = 0;
 }
 
@@ -381,13 +419,13 @@ void CDlgDetailSetting::OnOutofmemorySuctionSlider(NMHDR*, LRESULT* pResult)
 void CDlgDetailSetting::OnSelchangeBackTension()
 {
     m_nBackTension =
-        static_cast<int>(::SendDlgItemMessageW(m_hWnd, kBackTensionList, CB_GETCURSEL, 0, 0));
+        static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_BACK_TENSION, CB_GETCURSEL, 0, 0));
 }
 
 void CDlgDetailSetting::OnSelchangePlatenGap()
 {
     m_nPlatenGap =
-        static_cast<int>(::SendDlgItemMessageW(m_hWnd, kPlatenGapList, CB_GETCURSEL, 0, 0));
+        static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_PLATEN_GAP, CB_GETCURSEL, 0, 0));
 }
 
 // Drop-down lists have no edit field and never send these two; they are kept for lists that do.
@@ -420,14 +458,10 @@ void CDlgDetailSetting::OnResetToDefaults()
     const std::int32_t row = detail_values.default_row;
     if (row < 0 || static_cast<std::size_t>(row) >= default_settings_table.size())
         return;
+    // The row's gamma and bidirectional printing belong to the custom properties dialog.
     const PaperRecordValues& defaults = default_settings_table[static_cast<std::size_t>(row)];
-    m_nColorDensity = defaults.inkdensity;
-    m_nFeedAdjustment = defaults.feedoffset;
-    m_nPaperSuction = defaults.vacuum;
-    m_nBackTension = defaults.rolltension;
-    m_nPaperThickness = defaults.paperthick;
-    m_nPlatenGap = defaults.gap;
-    m_nDryingTime = defaults.pagedrying;
+    for (const Setting_Member& member : kSettingMembers)
+        this->*member.value = defaults.*facts(member.setting).record;
     // The rows of the photo black ink blocks hold 0 for the thickness, which the dialog does not
     // offer: it shows 1, as the thickness edit would correct it anyway.
     clamp_values();
@@ -448,13 +482,8 @@ void CDlgDetailSetting::OnOK()
     m_nFeedAdjustment = m_sliderFeedAdjustment.GetPos();
     m_nPaperSuction = m_sliderPaperSuction.GetPos();
 
-    detail_values.back_tension = m_nBackTension;
-    detail_values.feed_adjustment = m_nFeedAdjustment;
-    detail_values.color_density = m_nColorDensity;
-    detail_values.paper_thickness = m_nPaperThickness;
-    detail_values.paper_suction = m_nPaperSuction;
-    detail_values.platen_gap = m_nPlatenGap;
-    detail_values.drying_time = m_nDryingTime;
+    for (const Setting_Member& member : kSettingMembers)
+        detail_values.*facts(member.setting).detail = this->*member.value;
     EndDialog(IDOK);
 }
 

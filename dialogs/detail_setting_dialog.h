@@ -16,22 +16,6 @@ public:
         IDD = IDD_DETAIL_SETTING
     };
 
-    // The controls of the template.
-    enum Control_Id : int
-    {
-        kResetToDefaults = 1031, // "Reset To Defaults"
-        kBackTensionList = 1032, // roll paper back tension, drop-down list
-        kThicknessEdit = 1033,   // paper thickness in 0.1 mm, 1 to 15
-        kDensitySlider = 1034,   // colour density in %, -50 to 50
-        kFeedEdit = 1035,        // paper feed adjustment in 0.01 %, -70 to 70
-        kDensityEdit = 1036,     // colour density
-        kFeedSlider = 1039,      // paper feed adjustment
-        kSuctionSlider = 1040,   // paper suction: 0 standard, 1 to 4 for the steps -1 to -4
-        kPlatenGapList = 1041,   // platen gap, drop-down list
-        kDryingSlider = 1043,    // drying time per page in s, 0 to 60
-        kDryingEdit = 1044,      // drying time per page
-    };
-
     explicit CDlgDetailSetting(CWnd* pParent = nullptr);
     ~CDlgDetailSetting() override;
 

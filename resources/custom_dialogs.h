@@ -29,29 +29,29 @@ using Text = const char16_t*;
 
 struct Texts
 {
-    // ---- Custom properties dialog (101) ----
+    // ---- Custom properties dialog (IDD_CUSTOM_SETTINGS) ----
     Text custom_caption;         // "VORTA Custom Properties"
     Text conversion_group;       // "Print Color Conversion"
-    Text apply_conversion;       // "Apply Color Conversion" (check box 1001)
-    Text convert_all_to_black;   // "Convert all to black" (check box 1005)
+    Text apply_conversion;       // "Apply Color Conversion" (IDC_APPLY_CONVERSION)
+    Text convert_all_to_black;   // "Convert all to black" (IDC_CONVERT_ALL_TO_BLACK)
     Text substitution_group;     // "Substitution"
     Text original_screen_color;  // "Original Screen Color", above the screen-colour lists
     Text print_converted_color;  // "Print Converted Color", above the printed-colour lists
-    Text apply_row;              // "Apply" (check boxes 1021, 1022, 1023)
+    Text apply_row;              // "Apply" (IDC_APPLY_ROW1 to IDC_APPLY_ROW3)
     Text print_settings_group;   // "Print settings"
-    Text paper_type;             // "Paper Type" (label 1026)
-    Text bidirectional_printing; // "Bidirectional Printing" (check box 1028)
-    Text mode_settings_group;    // "Mode Settings" (group 1035)
-    Text quality_selection;      // "Quality Selection; High" (1031; the dialog replaces it)
-    Text paper_config_button;    // "Paper Config..." (button 1032)
-    Text gamma;                  // "Gamma" (label 1027)
-    Text import_button;          // "Import..." (button 1033)
-    Text export_button;          // "Export..." (button 1034)
-    Text ok;                     // "OK" (1, both dialogs)
-    Text cancel;                 // "Cancel" (2, both dialogs)
-    Text help;                   // "Help" (button 1003)
+    Text paper_type;             // "Paper Type" (IDC_PAPER_TYPE_LABEL)
+    Text bidirectional_printing; // "Bidirectional Printing" (IDC_BIDIRECTIONAL)
+    Text mode_settings_group;    // "Mode Settings" (IDC_MODE_SETTINGS_GROUP)
+    Text quality_selection;   // "Quality Selection; High" (IDC_QUALITY_SELECTION; replaced at open)
+    Text paper_config_button; // "Paper Config..." (IDC_PAPER_CONFIG)
+    Text gamma;               // "Gamma" (IDC_GAMMA_LABEL)
+    Text import_button;       // "Import..." (IDC_IMPORT)
+    Text export_button;       // "Export..." (IDC_EXPORT)
+    Text ok;                  // "OK" (IDOK, both dialogs)
+    Text cancel;              // "Cancel" (IDCANCEL, both dialogs)
+    Text help;                // "Help" (IDC_HELP_BUTTON)
 
-    // ---- Paper configuration dialog (133) ----
+    // ---- Paper configuration dialog (IDD_DETAIL_SETTING) ----
     Text paper_config_caption;  // "Paper Config"
     Text color_density_group;   // "Color Density"
     Text drying_time_group;     // "Drying Time Per Page"
@@ -64,7 +64,7 @@ struct Texts
     Text suction_scale;
     Text back_tension_group; // "Roll Paper Back Tension"
     Text platen_gap_group;   // "Platen Gap"
-    Text reset_to_defaults;  // "Reset To Defaults" (button 1031)
+    Text reset_to_defaults;  // "Reset To Defaults" (IDC_RESET_TO_DEFAULTS)
 
     // ---- String table ----
     // Colour names (3 to 11), in the order of the colour lists.
@@ -128,39 +128,39 @@ constexpr Custom_Settings_Controls custom_settings_controls(const Texts& t)
 {
     return {{
         VORTA_GROUPBOX(need(t.conversion_group), IDC_STATIC, 6, 5, 309, 103),
-        VORTA_AUTOCHECKBOX(need(t.apply_conversion), 1001, 65, 15, 85, 10),
-        VORTA_AUTOCHECKBOX(need(t.convert_all_to_black), 1005, 175, 15, 85, 10),
+        VORTA_AUTOCHECKBOX(need(t.apply_conversion), IDC_APPLY_CONVERSION, 65, 15, 85, 10),
+        VORTA_AUTOCHECKBOX(need(t.convert_all_to_black), IDC_CONVERT_ALL_TO_BLACK, 175, 15, 85, 10),
         VORTA_GROUPBOX(need(t.substitution_group), IDC_STATIC, 15, 25, 250, 77),
         VORTA_LTEXT(need(t.original_screen_color), IDC_STATIC, 60, 35, 70, 10),
         VORTA_LTEXT(need(t.print_converted_color), IDC_STATIC, 168, 36, 70, 10),
         // Three substitution rows: "Apply", the screen colour, an arrow, the printed colour.
-        VORTA_AUTOCHECKBOX(need(t.apply_row), 1021, 20, 48, 33, 10),
-        VORTA_COMBOBOX(1004, 54, 45, 80, 70, kColorListStyle),
+        VORTA_AUTOCHECKBOX(need(t.apply_row), IDC_APPLY_ROW1, 20, 48, 33, 10),
+        VORTA_COMBOBOX(IDC_COMPARE_COLOR1, 54, 45, 80, 70, kColorListStyle),
         VORTA_LTEXT(u"->", IDC_STATIC, 146, 48, 12, 8),
-        VORTA_COMBOBOX(1008, 164, 46, 80, 70, kColorListStyle),
-        VORTA_AUTOCHECKBOX(need(t.apply_row), 1022, 20, 64, 33, 10),
-        VORTA_COMBOBOX(1006, 54, 62, 80, 70, kColorListStyle),
+        VORTA_COMBOBOX(IDC_SWAP_COLOR1, 164, 46, 80, 70, kColorListStyle),
+        VORTA_AUTOCHECKBOX(need(t.apply_row), IDC_APPLY_ROW2, 20, 64, 33, 10),
+        VORTA_COMBOBOX(IDC_COMPARE_COLOR2, 54, 62, 80, 70, kColorListStyle),
         VORTA_LTEXT(u"->", IDC_STATIC, 146, 64, 12, 8),
-        VORTA_COMBOBOX(1009, 164, 62, 80, 70, kColorListStyle),
-        VORTA_AUTOCHECKBOX(need(t.apply_row), 1023, 20, 80, 33, 10),
-        VORTA_COMBOBOX(1007, 54, 78, 80, 70, kColorListStyle),
+        VORTA_COMBOBOX(IDC_SWAP_COLOR2, 164, 62, 80, 70, kColorListStyle),
+        VORTA_AUTOCHECKBOX(need(t.apply_row), IDC_APPLY_ROW3, 20, 80, 33, 10),
+        VORTA_COMBOBOX(IDC_COMPARE_COLOR3, 54, 78, 80, 70, kColorListStyle),
         VORTA_LTEXT(u"->", IDC_STATIC, 146, 82, 12, 8),
-        VORTA_COMBOBOX(1010, 164, 78, 80, 70, kColorListStyle),
+        VORTA_COMBOBOX(IDC_SWAP_COLOR3, 164, 78, 80, 70, kColorListStyle),
         VORTA_GROUPBOX(need(t.print_settings_group), IDC_STATIC, 6, 114, 309, 38),
-        VORTA_LTEXT(need(t.paper_type), 1026, 11, 128, 42, 8),
-        VORTA_COMBOBOX(1002, 59, 126, 167, 83, kListStyle),
-        VORTA_AUTOCHECKBOX(need(t.bidirectional_printing), 1028, 233, 126, 78, 10),
-        VORTA_GROUPBOX(need(t.mode_settings_group), 1035, 6, 158, 196, 50),
-        VORTA_LTEXT(need(t.quality_selection), 1031, 23, 171, 84, 10, SS_SUNKEN),
-        VORTA_COMBOBOX(1011, 23, 187, 104, 51, kListStyle),
-        VORTA_PUSHBUTTON(need(t.paper_config_button), 1032, 139, 171, 54, 14),
-        VORTA_LTEXT(need(t.gamma), 1027, 212, 164, 29, 8),
-        VORTA_COMBOBOX(1012, 244, 162, 65, 50, kListStyle),
-        VORTA_PUSHBUTTON(need(t.import_button), 1033, 10, 220, 41, 14),
-        VORTA_PUSHBUTTON(need(t.export_button), 1034, 65, 220, 41, 14),
+        VORTA_LTEXT(need(t.paper_type), IDC_PAPER_TYPE_LABEL, 11, 128, 42, 8),
+        VORTA_COMBOBOX(IDC_PAPER_TYPE, 59, 126, 167, 83, kListStyle),
+        VORTA_AUTOCHECKBOX(need(t.bidirectional_printing), IDC_BIDIRECTIONAL, 233, 126, 78, 10),
+        VORTA_GROUPBOX(need(t.mode_settings_group), IDC_MODE_SETTINGS_GROUP, 6, 158, 196, 50),
+        VORTA_LTEXT(need(t.quality_selection), IDC_QUALITY_SELECTION, 23, 171, 84, 10, SS_SUNKEN),
+        VORTA_COMBOBOX(IDC_COLOR_CORRECT, 23, 187, 104, 51, kListStyle),
+        VORTA_PUSHBUTTON(need(t.paper_config_button), IDC_PAPER_CONFIG, 139, 171, 54, 14),
+        VORTA_LTEXT(need(t.gamma), IDC_GAMMA_LABEL, 212, 164, 29, 8),
+        VORTA_COMBOBOX(IDC_GAMMA, 244, 162, 65, 50, kListStyle),
+        VORTA_PUSHBUTTON(need(t.import_button), IDC_IMPORT, 10, 220, 41, 14),
+        VORTA_PUSHBUTTON(need(t.export_button), IDC_EXPORT, 65, 220, 41, 14),
         VORTA_DEFPUSHBUTTON(need(t.ok), IDOK, 128, 220, 50, 14),
         VORTA_PUSHBUTTON(need(t.cancel), IDCANCEL, 193, 220, 50, 14),
-        VORTA_PUSHBUTTON(need(t.help), 1003, 258, 220, 50, 14),
+        VORTA_PUSHBUTTON(need(t.help), IDC_HELP_BUTTON, 258, 220, 50, 14),
     }};
 }
 
@@ -175,34 +175,34 @@ constexpr Detail_Setting_Controls detail_setting_controls(const Texts& t)
 {
     return {{
         VORTA_GROUPBOX(need(t.color_density_group), IDC_STATIC, 7, 5, 206, 49),
-        VORTA_CUSTOM_SLIDER(1034, 50, 15, 95, 23, TBS_AUTOTICKS),
+        VORTA_CUSTOM_SLIDER(IDC_COLOR_DENSITY_SLIDER, 50, 15, 95, 23, TBS_AUTOTICKS),
         VORTA_LTEXT(u"-50", IDC_STATIC, 53, 41, 12, 8),
         VORTA_LTEXT(u"50", IDC_STATIC, 134, 41, 12, 8),
-        VORTA_EDITTEXT(1036, 155, 20, 20, 12, kEditStyle),
+        VORTA_EDITTEXT(IDC_COLOR_DENSITY_EDIT, 155, 20, 20, 12, kEditStyle),
         VORTA_LTEXT(u"(%)", IDC_STATIC, 180, 23, 10, 8),
         VORTA_GROUPBOX(need(t.drying_time_group), IDC_STATIC, 7, 60, 207, 48),
-        VORTA_CUSTOM_SLIDER(1043, 51, 70, 95, 21, 0),
+        VORTA_CUSTOM_SLIDER(IDC_DRYING_TIME_SLIDER, 51, 70, 95, 21, 0),
         VORTA_LTEXT(u"0", IDC_STATIC, 58, 96, 8, 8),
         VORTA_LTEXT(u"60", IDC_STATIC, 135, 96, 11, 8),
-        VORTA_EDITTEXT(1044, 155, 76, 20, 12, kEditStyle),
+        VORTA_EDITTEXT(IDC_DRYING_TIME_EDIT, 155, 76, 20, 12, kEditStyle),
         VORTA_LTEXT(need(t.drying_time_unit), IDC_STATIC, 181, 78, 31, 8),
         VORTA_GROUPBOX(need(t.feed_adjustment_group), IDC_STATIC, 7, 114, 206, 49),
-        VORTA_CUSTOM_SLIDER(1039, 51, 124, 95, 23, TBS_AUTOTICKS),
+        VORTA_CUSTOM_SLIDER(IDC_FEED_ADJUSTMENT_SLIDER, 51, 124, 95, 23, TBS_AUTOTICKS),
         VORTA_LTEXT(u"-70", IDC_STATIC, 54, 150, 12, 8),
         VORTA_LTEXT(u"70", IDC_STATIC, 135, 150, 12, 8),
-        VORTA_EDITTEXT(1035, 155, 128, 20, 12, kEditStyle),
+        VORTA_EDITTEXT(IDC_FEED_ADJUSTMENT_EDIT, 155, 128, 20, 12, kEditStyle),
         VORTA_LTEXT(u"(0.01%)", IDC_STATIC, 179, 130, 28, 8),
         VORTA_GROUPBOX(need(t.paper_thickness_group), IDC_STATIC, 7, 168, 206, 30),
-        VORTA_EDITTEXT(1033, 63, 180, 20, 12, kEditStyle),
+        VORTA_EDITTEXT(IDC_PAPER_THICKNESS_EDIT, 63, 180, 20, 12, kEditStyle),
         VORTA_LTEXT(u"(0.1mm)", IDC_STATIC, 87, 182, 37, 8),
         VORTA_GROUPBOX(need(t.paper_suction_group), IDC_STATIC, 7, 204, 206, 50),
-        VORTA_CUSTOM_SLIDER(1040, 51, 214, 95, 25, TBS_AUTOTICKS),
+        VORTA_CUSTOM_SLIDER(IDC_PAPER_SUCTION_SLIDER, 51, 214, 95, 25, TBS_AUTOTICKS),
         VORTA_LTEXT(need(t.suction_scale), IDC_STATIC, 43, 242, 106, 8),
         VORTA_GROUPBOX(need(t.back_tension_group), IDC_STATIC, 7, 258, 206, 32),
-        VORTA_COMBOBOX(1032, 71, 270, 82, 71, kListStyle),
+        VORTA_COMBOBOX(IDC_BACK_TENSION, 71, 270, 82, 71, kListStyle),
         VORTA_GROUPBOX(need(t.platen_gap_group), IDC_STATIC, 7, 296, 206, 32),
-        VORTA_COMBOBOX(1041, 71, 308, 82, 73, kListStyle),
-        VORTA_PUSHBUTTON(need(t.reset_to_defaults), 1031, 11, 340, 69, 14),
+        VORTA_COMBOBOX(IDC_PLATEN_GAP, 71, 308, 82, 73, kListStyle),
+        VORTA_PUSHBUTTON(need(t.reset_to_defaults), IDC_RESET_TO_DEFAULTS, 11, 340, 69, 14),
         VORTA_DEFPUSHBUTTON(need(t.ok), IDOK, 95, 340, 50, 14),
         VORTA_PUSHBUTTON(need(t.cancel), IDCANCEL, 159, 340, 50, 14),
     }};

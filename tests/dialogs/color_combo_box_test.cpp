@@ -56,8 +56,6 @@ constexpr std::array<Named, 8> kNamed = {{
     {0xFFFFFF, 0x000000}, // Black
 }};
 constexpr int kOtherPosition = 8;
-// Control 1008 of the custom properties template: a printed-colour list (owner-drawn).
-constexpr int kSwapList1 = 1008;
 
 std::u16string module_string(UINT id)
 {
@@ -381,7 +379,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CDialog::DoDataExchange(pDX);
-        DDX_Control(pDX, kSwapList1, m_list);
+        DDX_Control(pDX, IDC_SWAP_COLOR1, m_list);
     }
     BOOL OnInitDialog() override
     {
@@ -486,7 +484,7 @@ protected:
     void run(std::int32_t code, std::int32_t other_color, const std::function<void(HWND)>& user)
     {
         const auto on_list = [&](HWND dialog) {
-            const HWND list = GetDlgItem(dialog, kSwapList1);
+            const HWND list = GetDlgItem(dialog, IDC_SWAP_COLOR1);
             ASSERT_NE(list, nullptr);
             vorta_win::clear_drawing_records();
             user(list);

@@ -11,7 +11,7 @@
 namespace dialog_test {
 namespace {
 
-class Configure_Test : public Dialog_Test
+class CustomConfigureTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -40,7 +40,7 @@ protected:
     HWND m_host = nullptr;
 };
 
-TEST_F(Configure_Test, OkAndCancelFromTheHostWindow)
+TEST_F(CustomConfigureTest, OkAndCancelFromTheHostWindow)
 {
     auto definition = dialog_definition({}, m_errors);
     for (int button : {IDOK, IDCANCEL}) {
@@ -64,7 +64,7 @@ TEST_F(Configure_Test, OkAndCancelFromTheHostWindow)
     }
 }
 
-TEST_F(Configure_Test, WithoutAHostWindowTheDialogStillRuns)
+TEST_F(CustomConfigureTest, WithoutAHostWindowTheDialogStillRuns)
 {
     auto definition = dialog_definition({}, m_errors);
     bool seen = false;
@@ -75,7 +75,7 @@ TEST_F(Configure_Test, WithoutAHostWindowTheDialogStillRuns)
     EXPECT_TRUE(seen);
 }
 
-TEST_F(Configure_Test, DialogThatCannotBeCreatedAnswersFalse)
+TEST_F(CustomConfigureTest, DialogThatCannotBeCreatedAnswersFalse)
 {
     // A host window that is already gone: no dialog can be made under it.
     HWND gone = CreateWindowExW(0, u"#32770", u"gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -96,7 +96,7 @@ TEST_F(Configure_Test, DialogThatCannotBeCreatedAnswersFalse)
     expect_host_window_returned();
 }
 
-TEST_F(Configure_Test, HostErrorReachesTheCallerAfterEverythingIsReleased)
+TEST_F(CustomConfigureTest, HostErrorReachesTheCallerAfterEverythingIsReleased)
 {
     auto definition = dialog_definition({}, m_errors);
     bool raised = false;

@@ -12,7 +12,7 @@
 namespace dialog_test {
 namespace {
 
-class Colors_Test : public Dialog_Test
+class CustomSettingsColorsTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -50,21 +50,22 @@ struct Picker_Case
     int selection;     // of the list afterwards
 };
 
-class Picker_Answer_Test : public Colors_Test, public ::testing::WithParamInterface<Picker_Case>
+class PickerAnswerTest : public CustomSettingsColorsTest,
+                         public ::testing::WithParamInterface<Picker_Case>
 {
 };
 
-TEST_P(Picker_Answer_Test, OtherColorsTakesTheChosenEntry)
+TEST_P(PickerAnswerTest, OtherColorsTakesTheChosenEntry)
 {
     // 0x7F7FFF is entry 11 of the picker's table: "Other Colors" is selected and opens there.
     const Picker_Case c = GetParam();
     auto definition = dialog_definition(row1_setup(0x7F7FFF), m_errors);
     ASSERT_TRUE(run_dialog(*definition, [&](HWND dialog) {
-        EXPECT_EQ(selection(dialog, 1008), 8);
+        EXPECT_EQ(selection(dialog, IDC_SWAP_COLOR1), 8);
         vorta_colorpicker::queue_answer(c.answer);
-        select_index(dialog, 1008, 8);
-        EXPECT_EQ(selection(dialog, 1008), c.selection);
-        EXPECT_EQ(item_data(dialog, 1008, 8), static_cast<std::uint32_t>(c.code));
+        select_index(dialog, IDC_SWAP_COLOR1, 8);
+        EXPECT_EQ(selection(dialog, IDC_SWAP_COLOR1), c.selection);
+        EXPECT_EQ(item_data(dialog, IDC_SWAP_COLOR1, 8), static_cast<std::uint32_t>(c.code));
         click(dialog, IDOK);
     }));
     const std::vector<vorta_colorpicker::Call> calls = vorta_colorpicker::calls();
@@ -81,20 +82,20 @@ TEST_P(Picker_Answer_Test, OtherColorsTakesTheChosenEntry)
 // (a named colour: the list moves to it), 7 is black (the code of "White"), 8 and 255 stay on
 // "Other Colors" with their table colours.
 INSTANTIATE_TEST_SUITE_P(
-    Answers, Picker_Answer_Test,
+    Answers, PickerAnswerTest,
     ::testing::Values(Picker_Case{0, 0x7F7FFF, 8}, Picker_Case{-1, 0x7F7FFF, 8},
                       Picker_Case{11, 0x7F7FFF, 8}, Picker_Case{256, 0x7F7FFF, 8},
                       Picker_Case{1, 0x0000FF, 1}, Picker_Case{7, 0x000000, 0},
                       Picker_Case{8, 0xFEFEFE, 8}, Picker_Case{255, 0xFCFCFC, 8}));
 
-TEST_F(Colors_Test, OtherColorsCarriesTheLastCode)
+TEST_F(CustomSettingsColorsTest, OtherColorsCarriesTheLastCode)
 {
     // "Red" first: "Other Colors" then carries red's code, and the picker opens on entry 1.
     auto definition = dialog_definition(row1_setup(0xFFFFFF), m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1008, 1);
-        EXPECT_EQ(item_data(dialog, 1008, 8), 0x0000FFu);
-        select_index(dialog, 1008, 8);
+        select_index(dialog, IDC_SWAP_COLOR1, 1);
+        EXPECT_EQ(item_data(dialog, IDC_SWAP_COLOR1, 8), 0x0000FFu);
+        select_index(dialog, IDC_SWAP_COLOR1, 8);
         click(dialog, IDCANCEL);
     });
     const std::vector<vorta_colorpicker::Call> calls = vorta_colorpicker::calls();
@@ -102,13 +103,13 @@ TEST_F(Colors_Test, OtherColorsCarriesTheLastCode)
     EXPECT_EQ(calls[0].current_index, 1);
 }
 
-TEST_F(Colors_Test, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
+TEST_F(CustomSettingsColorsTest, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
 {
     vorta_win::set_palette_display(true);
     auto definition = dialog_definition(row1_setup(0xFFFFFF), m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1008, 8);
-        select_index(dialog, 1008, 8);
+        select_index(dialog, IDC_SWAP_COLOR1, 8);
+        select_index(dialog, IDC_SWAP_COLOR1, 8);
         click(dialog, IDCANCEL);
     });
     const std::vector<vorta_colorpicker::Call> calls = vorta_colorpicker::calls();
@@ -120,13 +121,13 @@ TEST_F(Colors_Test, PickerIsLoadedOncePerDialogAndGetsTheDialogPalette)
     vorta_win::set_palette_display(false);
 }
 
-TEST_F(Colors_Test, ScreenColourListsNeverOpenThePicker)
+TEST_F(CustomSettingsColorsTest, ScreenColourListsNeverOpenThePicker)
 {
     Dialog_Setup setup = row1_setup(0xFFFFFF);
     auto definition = dialog_definition(setup, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1004, 6); // "Magenta"
-        EXPECT_EQ(list_items(dialog, 1004).size(), 8u);
+        select_index(dialog, IDC_COMPARE_COLOR1, 6); // "Magenta"
+        EXPECT_EQ(list_items(dialog, IDC_COMPARE_COLOR1).size(), 8u);
         click(dialog, IDOK);
     }));
     EXPECT_TRUE(vorta_colorpicker::calls().empty());
@@ -139,7 +140,7 @@ struct Module_Case
     bool dialog_called;
 };
 
-TEST_F(Colors_Test, MissingPickerOrEntryPointChangesNothing)
+TEST_F(CustomSettingsColorsTest, MissingPickerOrEntryPointChangesNothing)
 {
     vorta_test::Temp_Folder empty;
     for (const Module_Case& c :
@@ -150,9 +151,9 @@ TEST_F(Colors_Test, MissingPickerOrEntryPointChangesNothing)
         auto definition = dialog_definition(row1_setup(0x7F7FFF), m_errors);
         HMODULE picker = nullptr;
         ASSERT_TRUE(run_dialog(*definition, [&](HWND dialog) {
-            select_index(dialog, 1008, 8);
-            EXPECT_EQ(selection(dialog, 1008), 8);
-            EXPECT_EQ(item_data(dialog, 1008, 8), 0x7F7FFFu);
+            select_index(dialog, IDC_SWAP_COLOR1, 8);
+            EXPECT_EQ(selection(dialog, IDC_SWAP_COLOR1), 8);
+            EXPECT_EQ(item_data(dialog, IDC_SWAP_COLOR1, 8), 0x7F7FFFu);
             picker = GetModuleHandleW((vorta_win::from_utf8(folder) + u"/color.dll").c_str());
             click(dialog, IDOK);
         }));
@@ -176,9 +177,10 @@ struct Enabling_Case
     std::vector<int> disabled;
 };
 
-TEST_F(Colors_Test, CheckBoxesEnableTheirControls)
+TEST_F(CustomSettingsColorsTest, CheckBoxesEnableTheirControls)
 {
-    const std::vector<int> lists = {1004, 1006, 1007, 1008, 1009, 1010};
+    const std::vector<int> lists = {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3,
+                                    IDC_SWAP_COLOR1,    IDC_SWAP_COLOR2,    IDC_SWAP_COLOR3};
     const Enabling_Case cases[] = {
         {.name = "conversion on while all-to-black is on",
          .change_color = false,
@@ -186,54 +188,62 @@ TEST_F(Colors_Test, CheckBoxesEnableTheirControls)
          .row1 = true,
          .row2 = true,
          .row3 = true,
-         .click_id = 1001,
-         .enabled = {1005},
-         .disabled = {1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010}},
+         .click_id = IDC_APPLY_CONVERSION,
+         .enabled = {IDC_CONVERT_ALL_TO_BLACK},
+         .disabled = {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3, IDC_COMPARE_COLOR1,
+                      IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR2,
+                      IDC_SWAP_COLOR3}},
         {.name = "all to black off with only row 2 applied",
          .change_color = true,
          .draw_to_black = true,
          .row1 = false,
          .row2 = true,
          .row3 = false,
-         .click_id = 1005,
-         .enabled = {1021, 1022, 1023, 1006, 1009},
-         .disabled = {1004, 1007, 1008, 1010}},
+         .click_id = IDC_CONVERT_ALL_TO_BLACK,
+         .enabled = {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3, IDC_COMPARE_COLOR2,
+                     IDC_SWAP_COLOR2},
+         .disabled = {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR3}},
         {.name = "conversion off",
          .change_color = true,
          .draw_to_black = false,
          .row1 = true,
          .row2 = true,
          .row3 = true,
-         .click_id = 1001,
+         .click_id = IDC_APPLY_CONVERSION,
          .enabled = {},
-         .disabled = {1005, 1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010}},
+         .disabled = {IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3,
+                      IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1,
+                      IDC_SWAP_COLOR2, IDC_SWAP_COLOR3}},
         {.name = "conversion on, rows by their boxes",
          .change_color = false,
          .draw_to_black = false,
          .row1 = true,
          .row2 = false,
          .row3 = true,
-         .click_id = 1001,
-         .enabled = {1005, 1021, 1022, 1023, 1004, 1008, 1007, 1010},
-         .disabled = {1006, 1009}},
+         .click_id = IDC_APPLY_CONVERSION,
+         .enabled = {IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3,
+                     IDC_COMPARE_COLOR1, IDC_SWAP_COLOR1, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR3},
+         .disabled = {IDC_COMPARE_COLOR2, IDC_SWAP_COLOR2}},
         {.name = "all to black on",
          .change_color = true,
          .draw_to_black = false,
          .row1 = true,
          .row2 = true,
          .row3 = true,
-         .click_id = 1005,
-         .enabled = {1005},
-         .disabled = {1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010}},
+         .click_id = IDC_CONVERT_ALL_TO_BLACK,
+         .enabled = {IDC_CONVERT_ALL_TO_BLACK},
+         .disabled = {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3, IDC_COMPARE_COLOR1,
+                      IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR2,
+                      IDC_SWAP_COLOR3}},
         {.name = "row 3 off",
          .change_color = true,
          .draw_to_black = false,
          .row1 = true,
          .row2 = true,
          .row3 = true,
-         .click_id = 1023,
-         .enabled = {1004, 1006, 1008, 1009},
-         .disabled = {1007, 1010}},
+         .click_id = IDC_APPLY_ROW3,
+         .enabled = {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_SWAP_COLOR1, IDC_SWAP_COLOR2},
+         .disabled = {IDC_COMPARE_COLOR3, IDC_SWAP_COLOR3}},
     };
     for (const Enabling_Case& c : cases) {
         Dialog_Setup setup;
@@ -254,21 +264,21 @@ TEST_F(Colors_Test, CheckBoxesEnableTheirControls)
             click(dialog, IDOK);
         }));
         // The member follows the box and reaches its item on OK.
-        const char16_t* key = c.click_id == 1001   ? u"RASTER_ChangeColor"
-                              : c.click_id == 1005 ? u"RASTER_Draw2Black"
-                                                   : u"RASTER_ConvertColor3";
+        const char16_t* key = c.click_id == IDC_APPLY_CONVERSION       ? u"RASTER_ChangeColor"
+                              : c.click_id == IDC_CONVERT_ALL_TO_BLACK ? u"RASTER_Draw2Black"
+                                                                       : u"RASTER_ConvertColor3";
         EXPECT_EQ(item_value(*definition, key), clicked_state ? 1 : 0) << c.name;
     }
 }
 
-TEST_F(Colors_Test, BidirectionalClearsTheExportPermission)
+TEST_F(CustomSettingsColorsTest, BidirectionalClearsTheExportPermission)
 {
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;
     ASSERT_TRUE(run_dialog(*definition, {module_text(IDS_EXPORT_NOT_SAVED)}, [](HWND dialog) {
-        click(dialog, 1028);
+        click(dialog, IDC_BIDIRECTIONAL);
         EXPECT_EQ(settings_saved, 0);
-        click(dialog, 1034); // Export is refused now
+        click(dialog, IDC_EXPORT); // Export is refused now
         click(dialog, IDOK);
     }));
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});

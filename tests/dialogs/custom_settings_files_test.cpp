@@ -67,7 +67,7 @@ std::string text_with_paper01(const std::string& record)
     return text.replace(start, end - start, record);
 }
 
-class Files_Test : public Dialog_Test
+class CustomSettingsFilesTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -92,8 +92,8 @@ protected:
         run_dialog(*definition, expected, [&](HWND dialog) {
             vorta_win::queue_file_dialog_answer(answer);
             click(dialog, button);
-            m_gamma_shown = selection(dialog, 1012);
-            m_bidirectional_shown = is_checked(dialog, 1028);
+            m_gamma_shown = selection(dialog, IDC_GAMMA);
+            m_bidirectional_shown = is_checked(dialog, IDC_BIDIRECTIONAL);
             click(dialog, close);
         });
     }
@@ -103,13 +103,13 @@ protected:
     bool m_bidirectional_shown = false;
 };
 
-TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
+TEST_F(CustomSettingsFilesTest, ImportOfAValidFileReplacesWorkingFileAndStore)
 {
     const std::string text = text_with_paper01(record_of(0, 0, 7, 1));
     // Any letter case of the file name is accepted.
     const fs::path source = m_other->path() / "VORTAplw8800.RZ_";
     write_file(source, text);
-    run_with_file(1033, wide(source));
+    run_with_file(IDC_IMPORT, wide(source));
 
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(working_file()), text);
@@ -133,12 +133,12 @@ TEST_F(Files_Test, ImportOfAValidFileReplacesWorkingFileAndStore)
     EXPECT_EQ(shown.newer_style, VORTA_HOST_INTERFACE != 9);
 }
 
-TEST_F(Files_Test, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
+TEST_F(CustomSettingsFilesTest, ImportKeepsItsRecordsWhenTheDialogIsCancelled)
 {
     const std::string text = text_with_paper01(record_of(0, 1, 0, 4));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, text);
-    run_with_file(1033, wide(source), IDCANCEL);
+    run_with_file(IDC_IMPORT, wide(source), IDCANCEL);
     EXPECT_EQ(read_file(working_file()), text);
     std::int32_t v[9] = {};
     ASSERT_EQ(
@@ -154,7 +154,7 @@ struct Refusal
     UINT message;
 };
 
-TEST_F(Files_Test, ImportRefusals)
+TEST_F(CustomSettingsFilesTest, ImportRefusals)
 {
     build_default_definitions();
     const std::string valid = definitions_text;
@@ -169,7 +169,7 @@ TEST_F(Files_Test, ImportRefusals)
         vorta_win::clear_message_boxes();
         const fs::path source = m_other->path() / refusal.name;
         write_file(source, refusal.content);
-        run_with_file(1033, wide(source), IDCANCEL, {module_text(refusal.message)});
+        run_with_file(IDC_IMPORT, wide(source), IDCANCEL, {module_text(refusal.message)});
         EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(refusal.message)})
             << refusal.name;
         // The working file keeps the default text the opening wrote.
@@ -178,27 +178,27 @@ TEST_F(Files_Test, ImportRefusals)
     }
 }
 
-TEST_F(Files_Test, ImportOfTheWorkingFileItselfIsRefused)
+TEST_F(CustomSettingsFilesTest, ImportOfTheWorkingFileItselfIsRefused)
 {
     // The same path in other letter case counts as the working file (another file of that
     // spelling exists, so that the refusal is the path check's, not the file dialog's).
     const std::u16string path = wide(temp_folder()) + u"/VORTAplw8800.RZ_";
     build_default_definitions();
     write_file(vorta_win::to_utf8(path), definitions_text);
-    run_with_file(1033, path, IDCANCEL, {module_text(IDS_IMPORT_SELECTED_FILE)});
+    run_with_file(IDC_IMPORT, path, IDCANCEL, {module_text(IDS_IMPORT_SELECTED_FILE)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_SELECTED_FILE)});
 }
 
-TEST_F(Files_Test, ImportCancelledChangesNothing)
+TEST_F(CustomSettingsFilesTest, ImportCancelledChangesNothing)
 {
     build_default_definitions();
     const std::string before = definitions_text;
-    run_with_file(1033, std::nullopt);
+    run_with_file(IDC_IMPORT, std::nullopt);
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(working_file()), before);
 }
 
-TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
+TEST_F(CustomSettingsFilesTest, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
 {
     const std::string text = text_with_paper01(record_of(0, 0, 0, 9));
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
@@ -208,7 +208,7 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
         // The working file's folder goes away: the new text has nowhere to go.
         fs::remove_all(temp_folder());
         vorta_win::queue_file_dialog_answer(wide(source));
-        click(dialog, 1033);
+        click(dialog, IDC_IMPORT);
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_WRITE_FAILED)});
@@ -220,23 +220,23 @@ TEST_F(Files_Test, ImportThatCannotBeWrittenKeepsStoreAndWorkingFile)
     fs::create_directories(temp_folder());
 }
 
-TEST_F(Files_Test, ExportNeedsAConfirmedDialog)
+TEST_F(CustomSettingsFilesTest, ExportNeedsAConfirmedDialog)
 {
     // A new process, or a change since the last OK: refused before any file dialog.
-    run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});
     EXPECT_TRUE(vorta_win::file_dialogs().empty());
     EXPECT_FALSE(fs::exists(m_other->path() / "vortaPLW8800.rz_"));
 }
 
-TEST_F(Files_Test, ExportAfterOkCopiesTheWorkingFile)
+TEST_F(CustomSettingsFilesTest, ExportAfterOkCopiesTheWorkingFile)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // An earlier export of the same name is overwritten; the file name typed is not used.
     write_file(m_other->path() / "vortaPLW8800.rz_", "old");
-    run_with_file(1034, wide(m_other->path() / "typed-name.rz_"));
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "typed-name.rz_"));
     EXPECT_TRUE(message_texts().empty());
     EXPECT_EQ(read_file(m_other->path() / "vortaPLW8800.rz_"), read_file(working_file()));
     EXPECT_FALSE(fs::exists(m_other->path() / "typed-name.rz_"));
@@ -250,14 +250,14 @@ TEST_F(Files_Test, ExportAfterOkCopiesTheWorkingFile)
               static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
 }
 
-TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
+TEST_F(CustomSettingsFilesTest, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // The save dialog itself first asks whether to replace the file it finds there (in the
     // system's words, under the title the driver gave it).
     run_with_file(
-        1034, wide(temp_folder() / "vortaPLW8800.rz_"), IDCANCEL,
+        IDC_EXPORT, wide(temp_folder() / "vortaPLW8800.rz_"), IDCANCEL,
         {Expected_Box::titled(module_text(IDS_EXPORT_TITLE)), module_text(IDS_EXPORT_FOLDER)});
     ASSERT_FALSE(message_texts().empty());
     EXPECT_EQ(message_texts().back(), module_text(IDS_EXPORT_FOLDER));
@@ -265,24 +265,24 @@ TEST_F(Files_Test, ExportIntoTheTemporaryFolderIsRefusedButASubFolderIsNot)
     vorta_win::clear_message_boxes();
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     fs::create_directory(temp_folder() / "sub");
-    run_with_file(1034, wide(temp_folder() / "sub" / "vortaPLW8800.rz_"));
+    run_with_file(IDC_EXPORT, wide(temp_folder() / "sub" / "vortaPLW8800.rz_"));
     EXPECT_TRUE(message_texts().empty());
     EXPECT_TRUE(fs::exists(temp_folder() / "sub" / "vortaPLW8800.rz_"));
 }
 
-TEST_F(Files_Test, ExportFailuresAreReported)
+TEST_F(CustomSettingsFilesTest, ExportFailuresAreReported)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
     // A folder that does not exist: the copy fails and says so.
-    run_with_file(1034, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, wide(m_other->path() / "missing" / "vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_COPY_FAILED)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_COPY_FAILED)});
 
     // A bare file name gives no folder: never the current folder.
     vorta_win::clear_message_boxes();
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
-    run_with_file(1034, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
+    run_with_file(IDC_EXPORT, std::u16string(u"vortaPLW8800.rz_"), IDCANCEL,
                   {module_text(IDS_EXPORT_FOLDER)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_FOLDER)});
 }
@@ -303,7 +303,7 @@ Confirmed confirm_gamma(HT_RASTER_Plotter_Definition& definition, const Expected
     Confirmed confirmed{false, 0};
     confirmed.ok = run_dialog(definition, expected, [&](HWND dialog) {
         ++confirmed.openings;
-        select_index(dialog, 1012, 0);
+        select_index(dialog, IDC_GAMMA, 0);
         confirm(dialog);
     });
     return confirmed;
@@ -350,7 +350,7 @@ const Unreadable_Case kUnreadable[] = {
      [](const fs::path& path) { return fs::is_fifo(path); }},
 };
 
-TEST_F(Files_Test, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
+TEST_F(CustomSettingsFilesTest, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
 {
     for (const Unreadable_Case& c : kUnreadable) {
         SCOPED_TRACE(c.what);
@@ -373,7 +373,7 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeReadIsReportedOnceAndKeptByOk)
     }
 }
 
-TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
+TEST_F(CustomSettingsFilesTest, AnImportReplacesAWorkingFileThatCouldNotBeRead)
 {
     // A named pipe in the working file's place; the user imports a file and confirms: the import
     // and then OK write the working file as they always do.
@@ -386,7 +386,7 @@ TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
     const bool ok =
         run_dialog(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)}, [&](HWND dialog) {
             vorta_win::queue_file_dialog_answer(wide(source));
-            click(dialog, 1033);
+            click(dialog, IDC_IMPORT);
             after_import = read_file(working_file());
             click(dialog, IDOK);
         });
@@ -401,11 +401,11 @@ TEST_F(Files_Test, AnImportReplacesAWorkingFileThatCouldNotBeRead)
     EXPECT_EQ(item_value(*definition, u"InkDensity_360"), 5);
 }
 
-TEST_F(Files_Test, ANamedPipeToImportIsRefusedAtOnce)
+TEST_F(CustomSettingsFilesTest, ANamedPipeToImportIsRefusedAtOnce)
 {
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     mkfifo(source.c_str(), 0600);
-    run_with_file(1033, wide(source), IDCANCEL, {module_text(IDS_IMPORT_CANNOT_READ)});
+    run_with_file(IDC_IMPORT, wide(source), IDCANCEL, {module_text(IDS_IMPORT_CANNOT_READ)});
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_IMPORT_CANNOT_READ)});
     build_default_definitions();
     EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
@@ -458,7 +458,7 @@ const Unwritable_Case kUnwritable[] = {
      [](const fs::path& temp) { vorta_win::set_temp_path(wide(temp)); }, nullptr},
 };
 
-TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
+TEST_F(CustomSettingsFilesTest, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
 {
     build_default_definitions();
     const std::string defaults = definitions_text;
@@ -486,7 +486,7 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
         // Opened again, Export says that the definitions could not be saved, before any file
         // dialog.
         vorta_win::clear_message_boxes();
-        run_with_file(1034, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
+        run_with_file(IDC_EXPORT, wide(m_other->path() / "vortaPLW8800.rz_"), IDCANCEL,
                       {module_text(IDS_EXPORT_SAVE_FAILED)});
         EXPECT_EQ(message_texts(),
                   std::vector<std::u16string>{module_text(IDS_EXPORT_SAVE_FAILED)});
@@ -495,7 +495,7 @@ TEST_F(Files_Test, AWorkingFileThatCannotBeRewrittenIsReportedAtOk)
     }
 }
 
-TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
+TEST_F(CustomSettingsFilesTest, AnOkThatSavesAgainTakesBackTheSaveFailure)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)}, [&](HWND dialog) {
@@ -510,8 +510,8 @@ TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
     // A change since that OK: Export asks for OK again.
     auto changed = dialog_definition({}, m_errors);
     run_dialog(*changed, {module_text(IDS_EXPORT_NOT_SAVED)}, [](HWND dialog) {
-        select_index(dialog, 1012, 0);
-        click(dialog, 1034);
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_EXPORT);
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(at_failed_ok, std::vector<std::u16string>{module_text(IDS_DEFINITIONS_NOT_SAVED)});
@@ -520,7 +520,7 @@ TEST_F(Files_Test, AnOkThatSavesAgainTakesBackTheSaveFailure)
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_EXPORT_NOT_SAVED)});
 }
 
-TEST_F(Files_Test, AFailedExportKeepsTheEarlierExport)
+TEST_F(CustomSettingsFilesTest, AFailedExportKeepsTheEarlierExport)
 {
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
@@ -535,7 +535,7 @@ TEST_F(Files_Test, AFailedExportKeepsTheEarlierExport)
         {
             // The working file (over 9000 bytes) does not fit below the limit.
             vorta_test::File_Size_Limit limit(1024);
-            click(dialog, 1034);
+            click(dialog, IDC_EXPORT);
         }
         click(dialog, IDCANCEL);
     });

@@ -15,6 +15,7 @@
 #include "advanced_definitions.h"
 #include "dialog_state.h"
 #include "dialog_test_support.h"
+#include "resource.h"
 #include "win_test.h"
 #include "working_file.h"
 
@@ -59,7 +60,8 @@ const Limit_Case kCases[] = {
     {"zero resolution, monochrome", 2, 0, 6, 0.0f, 46, false, 40},
 };
 
-class Limits_Test : public Dialog_Test, public ::testing::WithParamInterface<Limit_Case>
+class CustomSettingsLimitsTest : public Dialog_Test,
+                                 public ::testing::WithParamInterface<Limit_Case>
 {
 };
 
@@ -71,7 +73,7 @@ const char16_t* paper_key(const Limit_Case& c)
     return c.colors == 256 ? u"PaperKindMode_mk_color" : u"PaperKindMode_mk_mono";
 }
 
-TEST_P(Limits_Test, PaperKindAndResolutionAtTheirLimits)
+TEST_P(CustomSettingsLimitsTest, PaperKindAndResolutionAtTheirLimits)
 {
     const Limit_Case c = GetParam();
     const char16_t* drying_key = c.dpi == 360.0f ? u"PageDryingTime_360" : u"PageDryingTime_720";
@@ -88,16 +90,17 @@ TEST_P(Limits_Test, PaperKindAndResolutionAtTheirLimits)
     bool offered = false;
     std::int32_t default_row = INT32_MIN;
     const bool ok = run_dialog(*definition, [&](HWND dialog) {
-        if (GetDlgItem(dialog, 1043)) {
+        if (GetDlgItem(dialog, IDC_DRYING_TIME_SLIDER)) {
             ++paper_configs;
-            click(dialog, 1031); // Reset To Defaults
+            click(dialog, IDC_RESET_TO_DEFAULTS);
             click(dialog, IDOK);
             return;
         }
         ++opened;
-        offered = is_enabled(dialog, 1011) && !list_items(dialog, 1011).empty();
+        offered =
+            is_enabled(dialog, IDC_COLOR_CORRECT) && !list_items(dialog, IDC_COLOR_CORRECT).empty();
         default_row = detail_values.default_row;
-        click(dialog, 1032); // Paper Config...
+        click(dialog, IDC_PAPER_CONFIG);
         click(dialog, IDOK);
     });
 
@@ -111,7 +114,7 @@ TEST_P(Limits_Test, PaperKindAndResolutionAtTheirLimits)
     EXPECT_EQ(item_value(*definition, drying_key), c.drying_after_reset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Limits_Test, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CustomSettingsLimitsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Limit_Case>& info) {
                              std::string name;
                              for (const char* p = info.param.what; *p; ++p)

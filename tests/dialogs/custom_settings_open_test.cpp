@@ -15,7 +15,7 @@
 namespace dialog_test {
 namespace {
 
-using Open_Test = Dialog_Test;
+using CustomSettingsOpenTest = Dialog_Test;
 
 std::string read_file(const vorta_test::fs::path& path)
 {
@@ -41,7 +41,7 @@ std::string default_text()
     return definitions_text;
 }
 
-TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
+TEST_F(CustomSettingsOpenTest, FirstOpeningShowsTheModelDefaults)
 {
     // The model file's configuration: 360 dpi, colour, matte black ink, paper type 0, gamma 1,
     // bidirectional 1, screen colours red / green / blue, printed colours all 0xFFFFFF ("Black").
@@ -49,30 +49,33 @@ TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
     bool seen = false;
     const bool ok = run_dialog(*definition, [&](HWND dialog) {
         seen = true;
-        EXPECT_EQ(list_items(dialog, 1002), names(kLanguage.color_paper_types));
-        EXPECT_EQ(selection(dialog, 1002), 0);
-        EXPECT_EQ(window_text(dialog, 1031), kLanguage.quality_fast);
-        EXPECT_EQ(list_items(dialog, 1012), names(kLanguage.gamma_names));
-        EXPECT_EQ(selection(dialog, 1012), 1);
-        EXPECT_TRUE(is_checked(dialog, 1028));
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE), names(kLanguage.color_paper_types));
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), 0);
+        EXPECT_EQ(window_text(dialog, IDC_QUALITY_SELECTION), kLanguage.quality_fast);
+        EXPECT_EQ(list_items(dialog, IDC_GAMMA), names(kLanguage.gamma_names));
+        EXPECT_EQ(selection(dialog, IDC_GAMMA), 1);
+        EXPECT_TRUE(is_checked(dialog, IDC_BIDIRECTIONAL));
         // Paper type 0 takes the user's colour correction: offered, ColorCorrectMode 0 selected.
-        EXPECT_EQ(list_items(dialog, 1011), names(kLanguage.color_correction_names));
-        EXPECT_EQ(selection(dialog, 1011), 0);
-        EXPECT_TRUE(is_enabled(dialog, 1011));
+        EXPECT_EQ(list_items(dialog, IDC_COLOR_CORRECT), names(kLanguage.color_correction_names));
+        EXPECT_EQ(selection(dialog, IDC_COLOR_CORRECT), 0);
+        EXPECT_TRUE(is_enabled(dialog, IDC_COLOR_CORRECT));
         // Colour conversion off: its controls are disabled and unchecked.
-        for (int id : {1001, 1005, 1021, 1022, 1023})
+        for (int id : {IDC_APPLY_CONVERSION, IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1,
+                       IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             EXPECT_FALSE(is_checked(dialog, id)) << id;
-        EXPECT_TRUE(is_enabled(dialog, 1001));
-        for (int id : {1005, 1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_APPLY_CONVERSION));
+        for (int id : {IDC_CONVERT_ALL_TO_BLACK, IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3,
+                       IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1,
+                       IDC_SWAP_COLOR2, IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         // Screen colours: eight names; printed colours: nine, "Other Colors" last.
-        EXPECT_EQ(list_items(dialog, 1004).size(), 8u);
-        EXPECT_EQ(list_items(dialog, 1008).size(), 9u);
-        EXPECT_EQ(list_items(dialog, 1008)[8], module_text(IDS_COLOR_OTHER));
-        EXPECT_EQ(selection(dialog, 1004), 1); // 0x0000FF "Red"
-        EXPECT_EQ(selection(dialog, 1006), 3); // 0x00FF00 "Green"
-        EXPECT_EQ(selection(dialog, 1007), 5); // 0xFF0000 "Blue"
-        for (int id : {1008, 1009, 1010})
+        EXPECT_EQ(list_items(dialog, IDC_COMPARE_COLOR1).size(), 8u);
+        EXPECT_EQ(list_items(dialog, IDC_SWAP_COLOR1).size(), 9u);
+        EXPECT_EQ(list_items(dialog, IDC_SWAP_COLOR1)[8], module_text(IDS_COLOR_OTHER));
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR1), 1); // 0x0000FF "Red"
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR2), 3); // 0x00FF00 "Green"
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR3), 5); // 0xFF0000 "Blue"
+        for (int id : {IDC_SWAP_COLOR1, IDC_SWAP_COLOR2, IDC_SWAP_COLOR3})
             EXPECT_EQ(selection(dialog, id), 7) << id; // 0xFFFFFF "Black"
         EXPECT_EQ(detail_values.paper_thickness, 1);
         EXPECT_EQ(detail_values.drying_time, 0);
@@ -88,7 +91,7 @@ TEST_F(Open_Test, FirstOpeningShowsTheModelDefaults)
     EXPECT_EQ(written, default_text());
 }
 
-TEST_F(Open_Test, DamagedWorkingFileIsReplacedWithTheDefaults)
+TEST_F(CustomSettingsOpenTest, DamagedWorkingFileIsReplacedWithTheDefaults)
 {
     std::string damaged = default_text();
     damaged.erase(damaged.find("</dpi720>"), 9);
@@ -103,7 +106,7 @@ TEST_F(Open_Test, DamagedWorkingFileIsReplacedWithTheDefaults)
     EXPECT_EQ(read_file(working_file()), default_text());
 }
 
-TEST_F(Open_Test, OtherLayoutIsAcceptedAsItStands)
+TEST_F(CustomSettingsOpenTest, OtherLayoutIsAcceptedAsItStands)
 {
     // Carriage returns and other indentation validate; the file stays as it is until OK.
     std::string text;
@@ -121,7 +124,7 @@ TEST_F(Open_Test, OtherLayoutIsAcceptedAsItStands)
     EXPECT_EQ(read_file(working_file()), text);
 }
 
-TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
+TEST_F(CustomSettingsOpenTest, FileOfTheLimitIsInvalidAndOneBelowIsRead)
 {
     // A valid text padded after its end to 40959 bytes still validates; at 40960 it is invalid
     // without being read.
@@ -141,7 +144,7 @@ TEST_F(Open_Test, FileOfTheLimitIsInvalidAndOneBelowIsRead)
     EXPECT_EQ(read_file(working_file()), default_text());
 }
 
-TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
+TEST_F(CustomSettingsOpenTest, UnreadableWorkingFileIsLeftAlone)
 {
     // A folder in place of the file: it exists but cannot be read as a file. The user is told
     // once, and the defaults are used without replacing it.
@@ -149,7 +152,7 @@ TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
     auto definition = dialog_definition({}, m_errors);
     int gamma = -1;
     run_dialog(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)}, [&](HWND dialog) {
-        gamma = selection(dialog, 1012);
+        gamma = selection(dialog, IDC_GAMMA);
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(gamma, 1);
@@ -158,15 +161,15 @@ TEST_F(Open_Test, UnreadableWorkingFileIsLeftAlone)
     EXPECT_TRUE(vorta_test::fs::is_directory(working_file()));
 }
 
-TEST_F(Open_Test, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
+TEST_F(CustomSettingsOpenTest, UnusableTemporaryFolderLeavesTheDefaultsInMemory)
 {
     // A temporary folder whose path leaves no room for the file name: no working file at all,
     // never one in the current folder.
     vorta_win::set_temp_path(std::u16string(u"/") + std::u16string(1030, u'x'));
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, {module_text(IDS_NO_WORKING_FOLDER)}, [](HWND dialog) {
-        EXPECT_EQ(list_items(dialog, 1002).size(), 12u);
-        click(dialog, 1033); // Import
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE).size(), 12u);
+        click(dialog, IDC_IMPORT); // Import
         click(dialog, IDCANCEL);
     });
     EXPECT_EQ(message_texts(), std::vector<std::u16string>{module_text(IDS_NO_WORKING_FOLDER)});
@@ -182,12 +185,12 @@ struct Correction_Case
     bool offered;
 };
 
-class Color_Correction_Test : public Dialog_Test,
-                              public ::testing::WithParamInterface<Correction_Case>
+class ColorCorrectionTest : public Dialog_Test,
+                            public ::testing::WithParamInterface<Correction_Case>
 {
 };
 
-TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
+TEST_P(ColorCorrectionTest, OfferedByInkColourAndPaper)
 {
     const Correction_Case c = GetParam();
     Dialog_Setup setup;
@@ -197,8 +200,8 @@ TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
                      long_item(u"PaperKindMode_mk_mono", c.paper)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [&](HWND dialog) {
-        EXPECT_EQ(is_enabled(dialog, 1011), c.offered);
-        EXPECT_EQ(list_items(dialog, 1011).size(), c.offered ? 2u : 0u);
+        EXPECT_EQ(is_enabled(dialog, IDC_COLOR_CORRECT), c.offered);
+        EXPECT_EQ(list_items(dialog, IDC_COLOR_CORRECT).size(), c.offered ? 2u : 0u);
         click(dialog, IDCANCEL);
     });
 }
@@ -207,7 +210,7 @@ TEST_P(Color_Correction_Test, OfferedByInkColourAndPaper)
 // 8 to 11 at 360 dpi, 1 for the others; photo black ink always offers it in colour; monochrome
 // never; a paper kind beyond the table is not offered.
 INSTANTIATE_TEST_SUITE_P(
-    Papers, Color_Correction_Test,
+    Papers, ColorCorrectionTest,
     ::testing::Values(Correction_Case{256, 0, 0, true}, Correction_Case{256, 0, 1, false},
                       Correction_Case{256, 0, 2, true}, Correction_Case{256, 0, 3, false},
                       Correction_Case{256, 0, 4, true}, Correction_Case{256, 0, 5, true},
@@ -217,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Correction_Case{2, 0, 0, false}, Correction_Case{2, 1, 0, false},
                       Correction_Case{256, 0, 12, false}, Correction_Case{256, 0, -1, false}));
 
-TEST_F(Open_Test, ResolutionChoosesKeysQualityAndDefaultRow)
+TEST_F(CustomSettingsOpenTest, ResolutionChoosesKeysQualityAndDefaultRow)
 {
     struct Case
     {
@@ -235,17 +238,17 @@ TEST_F(Open_Test, ResolutionChoosesKeysQualityAndDefaultRow)
                          long_item(u"GammaMode_720", 0)};
         auto definition = dialog_definition(setup, m_errors);
         run_dialog(*definition, [&](HWND dialog) {
-            EXPECT_EQ(window_text(dialog, 1031),
+            EXPECT_EQ(window_text(dialog, IDC_QUALITY_SELECTION),
                       c.fast ? kLanguage.quality_fast : kLanguage.quality_high)
                 << c.dpi;
-            EXPECT_EQ(selection(dialog, 1012), c.gamma) << c.dpi;
+            EXPECT_EQ(selection(dialog, IDC_GAMMA), c.gamma) << c.dpi;
             EXPECT_EQ(detail_values.default_row, c.default_row) << c.dpi;
             click(dialog, IDCANCEL);
         });
     }
 }
 
-TEST_F(Open_Test, ItemsWithoutCapabilityTakeTheDefaults)
+TEST_F(CustomSettingsOpenTest, ItemsWithoutCapabilityTakeTheDefaults)
 {
     Dialog_Setup setup;
     setup.x_resolution = setup.y_resolution = 720;
@@ -259,18 +262,18 @@ TEST_F(Open_Test, ItemsWithoutCapabilityTakeTheDefaults)
     });
 }
 
-TEST_F(Open_Test, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
+TEST_F(CustomSettingsOpenTest, BidirectionalOtherThanZeroOrOneLeavesTheBoxUnmarked)
 {
     Dialog_Setup setup;
     setup.changes = {long_item(u"BothSideProcess_360", 2)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_FALSE(is_checked(dialog, 1028));
+        EXPECT_FALSE(is_checked(dialog, IDC_BIDIRECTIONAL));
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Open_Test, ColourRowsFollowTheirItemsAndBoxes)
+TEST_F(CustomSettingsOpenTest, ColourRowsFollowTheirItemsAndBoxes)
 {
     // Row 2's screen colour item is missing; conversion on, rows by their own boxes.
     Dialog_Setup setup;
@@ -281,27 +284,28 @@ TEST_F(Open_Test, ColourRowsFollowTheirItemsAndBoxes)
     setup.without_items = {u"RASTER_RGB_Compare2_IndexColor"};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(is_checked(dialog, 1001));
-        EXPECT_TRUE(is_checked(dialog, 1022));
-        EXPECT_TRUE(is_enabled(dialog, 1005));
-        for (int id : {1021, 1022, 1023})
+        EXPECT_TRUE(is_checked(dialog, IDC_APPLY_CONVERSION));
+        EXPECT_TRUE(is_checked(dialog, IDC_APPLY_ROW2));
+        EXPECT_TRUE(is_enabled(dialog, IDC_CONVERT_ALL_TO_BLACK));
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3})
             EXPECT_TRUE(is_enabled(dialog, id)) << id;
         // Row 2 is applied: its lists are enabled, the empty one too.
-        EXPECT_TRUE(is_enabled(dialog, 1006));
-        EXPECT_TRUE(list_items(dialog, 1006).empty());
-        EXPECT_TRUE(is_enabled(dialog, 1009));
-        for (int id : {1004, 1007, 1008, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_COMPARE_COLOR2));
+        EXPECT_TRUE(list_items(dialog, IDC_COMPARE_COLOR2).empty());
+        EXPECT_TRUE(is_enabled(dialog, IDC_SWAP_COLOR2));
+        for (int id : {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         // A screen colour that is no named colour selects nothing when filled; the final exchange
         // then shows "White". A printed one shows "Other Colors", carrying the code.
-        EXPECT_EQ(selection(dialog, 1004), 0);
-        EXPECT_EQ(selection(dialog, 1008), 8);
-        EXPECT_EQ(vorta_win::combo_box_state(control(dialog, 1008))->item_data[8], 0x7F7FFFu);
+        EXPECT_EQ(selection(dialog, IDC_COMPARE_COLOR1), 0);
+        EXPECT_EQ(selection(dialog, IDC_SWAP_COLOR1), 8);
+        EXPECT_EQ(vorta_win::combo_box_state(control(dialog, IDC_SWAP_COLOR1))->item_data[8],
+                  0x7F7FFFu);
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Open_Test, ConvertAllToBlackDisablesTheRows)
+TEST_F(CustomSettingsOpenTest, ConvertAllToBlackDisablesTheRows)
 {
     Dialog_Setup setup;
     setup.changes = {boolean_item(u"RASTER_ChangeColor", true),
@@ -309,42 +313,44 @@ TEST_F(Open_Test, ConvertAllToBlackDisablesTheRows)
                      boolean_item(u"RASTER_ConvertColor1", true)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(is_enabled(dialog, 1005));
-        for (int id : {1021, 1022, 1023, 1004, 1006, 1007, 1008, 1009, 1010})
+        EXPECT_TRUE(is_enabled(dialog, IDC_CONVERT_ALL_TO_BLACK));
+        for (int id : {IDC_APPLY_ROW1, IDC_APPLY_ROW2, IDC_APPLY_ROW3, IDC_COMPARE_COLOR1,
+                       IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3, IDC_SWAP_COLOR1, IDC_SWAP_COLOR2,
+                       IDC_SWAP_COLOR3})
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Open_Test, PhotoBlackInkOffersNoPaperTypes)
+TEST_F(CustomSettingsOpenTest, PhotoBlackInkOffersNoPaperTypes)
 {
     Dialog_Setup setup;
     setup.changes = {long_item(u"CartrigeOpt", 1), long_item(u"PaperKindMode_pk_color", 0)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(list_items(dialog, 1002).empty());
-        EXPECT_EQ(selection(dialog, 1002), CB_ERR);
-        EXPECT_TRUE(is_enabled(dialog, 1002));
+        EXPECT_TRUE(list_items(dialog, IDC_PAPER_TYPE).empty());
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), CB_ERR);
+        EXPECT_TRUE(is_enabled(dialog, IDC_PAPER_TYPE));
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Open_Test, MonochromeShowsTheMonochromePapers)
+TEST_F(CustomSettingsOpenTest, MonochromeShowsTheMonochromePapers)
 {
     Dialog_Setup setup;
     setup.color_count = 2;
     setup.changes = {long_item(u"PaperKindMode_mk_mono", 7)};
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        EXPECT_EQ(list_items(dialog, 1002), names(kLanguage.mono_paper_types));
-        EXPECT_EQ(selection(dialog, 1002), 7);
+        EXPECT_EQ(list_items(dialog, IDC_PAPER_TYPE), names(kLanguage.mono_paper_types));
+        EXPECT_EQ(selection(dialog, IDC_PAPER_TYPE), 7);
         // Monochrome, matte black ink, 360 dpi, paper 7: row 47.
         EXPECT_EQ(detail_values.default_row, 47);
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Open_Test, PaletteDisplayMakesTheDialogPaletteOnce)
+TEST_F(CustomSettingsOpenTest, PaletteDisplayMakesTheDialogPaletteOnce)
 {
     vorta_win::set_palette_display(true);
     auto definition = dialog_definition({}, m_errors);

@@ -11,7 +11,7 @@
 namespace dialog_test {
 namespace {
 
-class Paper_Test : public Dialog_Test
+class CustomSettingsPaperTest : public Dialog_Test
 {
 protected:
     void SetUp() override
@@ -30,52 +30,52 @@ std::int32_t stored(int paper, float dpi, int element, int colour = 1)
     return v[element];
 }
 
-TEST_F(Paper_Test, PaperTypeChangeStoresTheOldRecordAndLoadsTheNew)
+TEST_F(CustomSettingsPaperTest, PaperTypeChangeStoresTheOldRecordAndLoadsTheNew)
 {
     // 360 dpi, colour, matte black: from paper 0 (gamma 1 shown) to paper 1 and on to paper 4.
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1012, 0); // gamma 1.8 for paper 0
-        select_index(dialog, 1011, 1); // colour correction "Charts and Graphs"
+        select_index(dialog, IDC_GAMMA, 0);         // gamma 1.8 for paper 0
+        select_index(dialog, IDC_COLOR_CORRECT, 1); // colour correction "Charts and Graphs"
         detail_values.drying_time = 12;
-        select_index(dialog, 1002, 1);
+        select_index(dialog, IDC_PAPER_TYPE, 1);
         EXPECT_EQ(settings_saved, 0);
         // Paper 0's shown values went to its record; paper 1 shows its own (the defaults).
         EXPECT_EQ(stored(0, 360, 0), 0);
         EXPECT_EQ(stored(0, 360, 8), 12);
-        EXPECT_EQ(selection(dialog, 1012), 1);
+        EXPECT_EQ(selection(dialog, IDC_GAMMA), 1);
         EXPECT_EQ(detail_values.drying_time, 0);
         // Paper 1 takes the paper's own colour correction: the list is emptied and disabled.
-        EXPECT_TRUE(list_items(dialog, 1011).empty());
-        EXPECT_FALSE(is_enabled(dialog, 1011));
+        EXPECT_TRUE(list_items(dialog, IDC_COLOR_CORRECT).empty());
+        EXPECT_FALSE(is_enabled(dialog, IDC_COLOR_CORRECT));
         // Paper 4 offers it again, with the earlier choice.
-        select_index(dialog, 1002, 4);
-        EXPECT_EQ(list_items(dialog, 1011).size(), 2u);
-        EXPECT_TRUE(is_enabled(dialog, 1011));
-        EXPECT_EQ(selection(dialog, 1011), 1);
+        select_index(dialog, IDC_PAPER_TYPE, 4);
+        EXPECT_EQ(list_items(dialog, IDC_COLOR_CORRECT).size(), 2u);
+        EXPECT_TRUE(is_enabled(dialog, IDC_COLOR_CORRECT));
+        EXPECT_EQ(selection(dialog, IDC_COLOR_CORRECT), 1);
         click(dialog, IDOK);
     }));
     EXPECT_EQ(item_value(*definition, u"PaperKindMode_mk_color"), 4);
     EXPECT_EQ(item_value(*definition, u"ColorCorrectMode"), 1);
 }
 
-TEST_F(Paper_Test, SamePaperAgainReturnsToItsStoredValues)
+TEST_F(CustomSettingsPaperTest, SamePaperAgainReturnsToItsStoredValues)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1012, 0);
-        click(dialog, 1028); // bidirectional off
-        select_index(dialog, 1002, 0);
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_BIDIRECTIONAL); // bidirectional off
+        select_index(dialog, IDC_PAPER_TYPE, 0);
         // Nothing was stored; the stored record of paper 0 (gamma 1, bothway 1) is shown again.
         EXPECT_EQ(stored(0, 360, 0), 1);
-        EXPECT_EQ(selection(dialog, 1012), 1);
-        EXPECT_TRUE(is_checked(dialog, 1028));
+        EXPECT_EQ(selection(dialog, IDC_GAMMA), 1);
+        EXPECT_TRUE(is_checked(dialog, IDC_BIDIRECTIONAL));
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Paper_Test, LoadedBothwayTwoLeavesTheBoxAsItWas)
+TEST_F(CustomSettingsPaperTest, LoadedBothwayTwoLeavesTheBoxAsItWas)
 {
     // A working file whose paper 02 at 360 dpi has bothway 2.
     build_default_definitions();
@@ -92,49 +92,49 @@ TEST_F(Paper_Test, LoadedBothwayTwoLeavesTheBoxAsItWas)
     }
     auto definition = dialog_definition({}, m_errors);
     ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        EXPECT_TRUE(is_checked(dialog, 1028));
-        select_index(dialog, 1002, 1);
-        EXPECT_TRUE(is_checked(dialog, 1028));
+        EXPECT_TRUE(is_checked(dialog, IDC_BIDIRECTIONAL));
+        select_index(dialog, IDC_PAPER_TYPE, 1);
+        EXPECT_TRUE(is_checked(dialog, IDC_BIDIRECTIONAL));
         click(dialog, IDOK);
     }));
     EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 2);
 }
 
-TEST_F(Paper_Test, MonochromeNeverOffersColourCorrection)
+TEST_F(CustomSettingsPaperTest, MonochromeNeverOffersColourCorrection)
 {
     Dialog_Setup setup;
     setup.color_count = 2;
     auto definition = dialog_definition(setup, m_errors);
     run_dialog(*definition, [](HWND dialog) {
         for (int paper : {0, 4, 5}) {
-            select_index(dialog, 1002, paper);
-            EXPECT_FALSE(is_enabled(dialog, 1011)) << paper;
-            EXPECT_TRUE(list_items(dialog, 1011).empty()) << paper;
+            select_index(dialog, IDC_PAPER_TYPE, paper);
+            EXPECT_FALSE(is_enabled(dialog, IDC_COLOR_CORRECT)) << paper;
+            EXPECT_TRUE(list_items(dialog, IDC_COLOR_CORRECT).empty()) << paper;
         }
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Paper_Test, GammaClearsTheExportPermissionColourCorrectionDoesNot)
+TEST_F(CustomSettingsPaperTest, GammaClearsTheExportPermissionColourCorrectionDoesNot)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
         settings_saved = 1;
-        select_index(dialog, 1011, 1);
+        select_index(dialog, IDC_COLOR_CORRECT, 1);
         EXPECT_EQ(settings_saved, 1);
-        select_index(dialog, 1012, 0);
+        select_index(dialog, IDC_GAMMA, 0);
         EXPECT_EQ(settings_saved, 0);
         click(dialog, IDCANCEL);
     });
 }
 
-TEST_F(Paper_Test, HelpButtonOpensTheTopicAndF1OpensNothing)
+TEST_F(CustomSettingsPaperTest, HelpButtonOpensTheTopicAndF1OpensNothing)
 {
     auto definition = dialog_definition({}, m_errors);
     run_dialog(*definition, [](HWND dialog) {
         vorta_win::press_f1(dialog);
         EXPECT_TRUE(ht_test::help_requests().empty());
-        click(dialog, 1003);
+        click(dialog, IDC_HELP_BUTTON);
         click(dialog, IDCANCEL);
     });
     const std::vector<ht_test::Help_Request> requests = ht_test::help_requests();
@@ -145,7 +145,7 @@ TEST_F(Paper_Test, HelpButtonOpensTheTopicAndF1OpensNothing)
     EXPECT_EQ(requests[0].command, 0u);
 }
 
-TEST_F(Paper_Test, PaperConfigHandsItsValuesOverOnOk)
+TEST_F(CustomSettingsPaperTest, PaperConfigHandsItsValuesOverOnOk)
 {
     // 360 dpi, colour, matte black ink, paper 6: the Paper Config dialog starts on the item values
     // and resets to row 6 of the default table.
@@ -154,17 +154,18 @@ TEST_F(Paper_Test, PaperConfigHandsItsValuesOverOnOk)
     auto definition = dialog_definition(setup, m_errors);
     int nested = 0;
     ASSERT_TRUE(run_dialog(*definition, [&](HWND dialog) {
-        if (GetDlgItem(dialog, 1031) && GetDlgItem(dialog, 1043)) {
+        if (GetDlgItem(dialog, IDC_RESET_TO_DEFAULTS) &&
+            GetDlgItem(dialog, IDC_DRYING_TIME_SLIDER)) {
             // The Paper Config dialog: its owner is the custom properties dialog.
             ++nested;
-            EXPECT_EQ(window_text(dialog, 1044), u"3");
-            click(dialog, 1031); // Reset To Defaults: drying 40
-            EXPECT_EQ(window_text(dialog, 1044), u"40");
+            EXPECT_EQ(window_text(dialog, IDC_DRYING_TIME_EDIT), u"3");
+            click(dialog, IDC_RESET_TO_DEFAULTS); // Reset To Defaults: drying 40
+            EXPECT_EQ(window_text(dialog, IDC_DRYING_TIME_EDIT), u"40");
             click(dialog, IDOK);
             return;
         }
         settings_saved = 1;
-        click(dialog, 1032);
+        click(dialog, IDC_PAPER_CONFIG);
         EXPECT_EQ(settings_saved, 0);
         EXPECT_EQ(detail_values.default_row, 6);
         EXPECT_EQ(detail_values.drying_time, 40);
@@ -174,16 +175,16 @@ TEST_F(Paper_Test, PaperConfigHandsItsValuesOverOnOk)
     EXPECT_EQ(item_value(*definition, u"PageDryingTime_360"), 40);
 }
 
-TEST_F(Paper_Test, PaperConfigOkThenCancelWritesNothing)
+TEST_F(CustomSettingsPaperTest, PaperConfigOkThenCancelWritesNothing)
 {
     auto definition = dialog_definition({}, m_errors);
     EXPECT_FALSE(run_dialog(*definition, [&](HWND dialog) {
-        if (GetDlgItem(dialog, 1043)) {
-            vorta_win::drag_trackbar(control(dialog, 1043), 25);
+        if (GetDlgItem(dialog, IDC_DRYING_TIME_SLIDER)) {
+            vorta_win::drag_trackbar(control(dialog, IDC_DRYING_TIME_SLIDER), 25);
             click(dialog, IDOK);
             return;
         }
-        click(dialog, 1032);
+        click(dialog, IDC_PAPER_CONFIG);
         EXPECT_EQ(detail_values.drying_time, 25);
         click(dialog, IDCANCEL);
     }));

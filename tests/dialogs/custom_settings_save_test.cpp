@@ -18,7 +18,7 @@
 namespace dialog_test {
 namespace {
 
-using Save_Test = Dialog_Test;
+using CustomSettingsSaveTest = Dialog_Test;
 
 // Every item the dialog writes, as the configuration holds it.
 std::map<std::u16string, std::int32_t> all_items(const HT_Plotter_Definition& definition)
@@ -40,7 +40,7 @@ std::string read_file(const vorta_test::fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(Save_Test, OkWithoutChangesKeepsTheConfiguration)
+TEST_F(CustomSettingsSaveTest, OkWithoutChangesKeepsTheConfiguration)
 {
     auto definition = dialog_definition({}, m_errors);
     const auto before = all_items(*definition);
@@ -53,43 +53,43 @@ TEST_F(Save_Test, OkWithoutChangesKeepsTheConfiguration)
     EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
 }
 
-TEST_F(Save_Test, CancelAfterChangesWritesNothing)
+TEST_F(CustomSettingsSaveTest, CancelAfterChangesWritesNothing)
 {
     auto definition = dialog_definition({}, m_errors);
     const auto before = all_items(*definition);
     settings_saved = 1;
     EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
-        select_index(dialog, 1012, 0);
-        click(dialog, 1028);
+        click(dialog, IDC_APPLY_CONVERSION);
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_BIDIRECTIONAL);
         click(dialog, IDCANCEL);
     }));
     EXPECT_EQ(all_items(*definition), before);
     EXPECT_EQ(settings_saved, 0);
 }
 
-TEST_F(Save_Test, EscapeIsCancel)
+TEST_F(CustomSettingsSaveTest, EscapeIsCancel)
 {
     auto definition = dialog_definition({}, m_errors);
     settings_saved = 1;
     EXPECT_FALSE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
+        click(dialog, IDC_APPLY_CONVERSION);
         vorta_win::press_escape(dialog);
     }));
     EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 0);
     EXPECT_EQ(settings_saved, 0);
 }
 
-TEST_F(Save_Test, ControlsReachTheirItems)
+TEST_F(CustomSettingsSaveTest, ControlsReachTheirItems)
 {
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);           // conversion on
-        click(dialog, 1021);           // row 1 on
-        select_index(dialog, 1004, 2); // "Yellow" 0x00FFFF
-        select_index(dialog, 1008, 5); // "Blue" 0xFF0000
-        select_index(dialog, 1012, 0); // gamma 1.8
-        click(dialog, 1028);           // bidirectional off
+        click(dialog, IDC_APPLY_CONVERSION);         // conversion on
+        click(dialog, IDC_APPLY_ROW1);               // row 1 on
+        select_index(dialog, IDC_COMPARE_COLOR1, 2); // "Yellow" 0x00FFFF
+        select_index(dialog, IDC_SWAP_COLOR1, 5);    // "Blue" 0xFF0000
+        select_index(dialog, IDC_GAMMA, 0);          // gamma 1.8
+        click(dialog, IDC_BIDIRECTIONAL);            // bidirectional off
         click(dialog, IDOK);
     }));
     EXPECT_EQ(item_value(*definition, u"RASTER_ChangeColor"), 1);
@@ -114,7 +114,7 @@ TEST_F(Save_Test, ControlsReachTheirItems)
         std::string::npos);
 }
 
-TEST_F(Save_Test, OtherResolutionTakesTheStoredRecordOfThePaper)
+TEST_F(CustomSettingsSaveTest, OtherResolutionTakesTheStoredRecordOfThePaper)
 {
     // 360 dpi, colour, matte black ink, "Translucent Paper" (6): its stored 720 dpi record has
     // pagedrying 40, while the dialog shows 5 from the 360 dpi item.
@@ -128,7 +128,7 @@ TEST_F(Save_Test, OtherResolutionTakesTheStoredRecordOfThePaper)
     EXPECT_EQ(item_value(*definition, u"PaperThick_720"), 1);
 }
 
-TEST_F(Save_Test, ResolutionWithoutRecordsWritesTheSevenTwentyItemsOnly)
+TEST_F(CustomSettingsSaveTest, ResolutionWithoutRecordsWritesTheSevenTwentyItemsOnly)
 {
     // 600 dpi: the "_720" items take the dialog's values, the current record is not stored, and
     // the "_360" items take the stored 360 dpi record of the paper type (paper 6: drying 40).
@@ -146,7 +146,7 @@ TEST_F(Save_Test, ResolutionWithoutRecordsWritesTheSevenTwentyItemsOnly)
     EXPECT_EQ(read_file(working_file()), std::string(definitions_text));
 }
 
-TEST_F(Save_Test, NoStoredRecordLeavesTheOtherResolutionAlone)
+TEST_F(CustomSettingsSaveTest, NoStoredRecordLeavesTheOtherResolutionAlone)
 {
     // Photo black ink, and a matte paper kind outside its list: nothing to copy from the store.
     for (const auto& changes :
@@ -164,13 +164,13 @@ TEST_F(Save_Test, NoStoredRecordLeavesTheOtherResolutionAlone)
     }
 }
 
-TEST_F(Save_Test, MissingItemsAreSkipped)
+TEST_F(CustomSettingsSaveTest, MissingItemsAreSkipped)
 {
     Dialog_Setup setup;
     setup.without_items = {u"Color4Mode", u"RASTER_ChangeColor"};
     auto definition = dialog_definition(setup, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        select_index(dialog, 1012, 0);
+        select_index(dialog, IDC_GAMMA, 0);
         click(dialog, IDOK);
     }));
     EXPECT_FALSE(item_value(*definition, u"Color4Mode").has_value());
@@ -178,7 +178,7 @@ TEST_F(Save_Test, MissingItemsAreSkipped)
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
 }
 
-TEST_F(Save_Test, ValuesWithoutControlAreWrittenBackAsRead)
+TEST_F(CustomSettingsSaveTest, ValuesWithoutControlAreWrittenBackAsRead)
 {
     // Device_ID without its capability reads as 0 and is written back so; an untouched screen
     // colour that is no named colour keeps its code.
@@ -195,7 +195,7 @@ TEST_F(Save_Test, ValuesWithoutControlAreWrittenBackAsRead)
     EXPECT_EQ(item_value(*definition, u"BothSideProcess_360"), 2);
 }
 
-TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
+TEST_F(CustomSettingsSaveTest, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
 {
     // The folder goes away while the dialog is open: OK writes the items, says that the
     // definitions were not saved and closes, but Export stays refused, since the working file does
@@ -204,7 +204,7 @@ TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
     EXPECT_TRUE(
         run_dialog(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)}, [this](HWND dialog) {
             vorta_test::fs::remove_all(temp_folder());
-            select_index(dialog, 1012, 0);
+            select_index(dialog, IDC_GAMMA, 0);
             click(dialog, IDOK);
         }));
     EXPECT_EQ(item_value(*definition, u"GammaMode_360"), 0);
@@ -214,17 +214,17 @@ TEST_F(Save_Test, WorkingFileThatCannotBeWrittenStillSavesTheConfiguration)
     vorta_test::fs::create_directories(temp_folder());
 }
 
-TEST_F(Save_Test, HostObjectAllocationFailureSkipsTheItem)
+TEST_F(CustomSettingsSaveTest, HostObjectAllocationFailureSkipsTheItem)
 {
     if (VORTA_HOST_INTERFACE > 13)
         GTEST_SKIP() << "builds 14 and 15 allocate on the ordinary heap";
     auto definition = dialog_definition({}, m_errors);
     EXPECT_TRUE(run_dialog(*definition, [](HWND dialog) {
-        click(dialog, 1001);
-        click(dialog, 1021);
-        select_index(dialog, 1004, 2); // "Yellow"
-        select_index(dialog, 1012, 0);
-        click(dialog, 1028);
+        click(dialog, IDC_APPLY_CONVERSION);
+        click(dialog, IDC_APPLY_ROW1);
+        select_index(dialog, IDC_COMPARE_COLOR1, 2); // "Yellow"
+        select_index(dialog, IDC_GAMMA, 0);
+        click(dialog, IDC_BIDIRECTIONAL);
         // The first data object OK makes (screen colour 1) fails; the rest are written.
         ht_test::fail_object_allocation(0, 1);
         click(dialog, IDOK);

@@ -148,24 +148,24 @@ protected:
     // What the dialog shows for the seven values (default_row: -1), read from the controls.
     static Values shown(HWND dialog)
     {
-        return {list_selection(dialog, Dlg::kBackTensionList),
-                list_selection(dialog, Dlg::kPlatenGapList),
-                std::stoi(vorta_test::utf8(text_of(dialog, Dlg::kFeedEdit))),
-                std::stoi(vorta_test::utf8(text_of(dialog, Dlg::kDensityEdit))),
-                std::stoi(vorta_test::utf8(text_of(dialog, Dlg::kDryingEdit))),
-                std::stoi(vorta_test::utf8(text_of(dialog, Dlg::kThicknessEdit))),
-                slider_position(dialog, Dlg::kSuctionSlider),
+        return {list_selection(dialog, IDC_BACK_TENSION),
+                list_selection(dialog, IDC_PLATEN_GAP),
+                std::stoi(vorta_test::utf8(text_of(dialog, IDC_FEED_ADJUSTMENT_EDIT))),
+                std::stoi(vorta_test::utf8(text_of(dialog, IDC_COLOR_DENSITY_EDIT))),
+                std::stoi(vorta_test::utf8(text_of(dialog, IDC_DRYING_TIME_EDIT))),
+                std::stoi(vorta_test::utf8(text_of(dialog, IDC_PAPER_THICKNESS_EDIT))),
+                slider_position(dialog, IDC_PAPER_SUCTION_SLIDER),
                 -1};
     }
     // Every slider stands where its edit says.
     static void expect_sliders_follow_edits(HWND dialog)
     {
-        EXPECT_EQ(decimal(slider_position(dialog, Dlg::kDensitySlider)),
-                  text_of(dialog, Dlg::kDensityEdit));
-        EXPECT_EQ(decimal(slider_position(dialog, Dlg::kDryingSlider)),
-                  text_of(dialog, Dlg::kDryingEdit));
-        EXPECT_EQ(decimal(slider_position(dialog, Dlg::kFeedSlider)),
-                  text_of(dialog, Dlg::kFeedEdit));
+        EXPECT_EQ(decimal(slider_position(dialog, IDC_COLOR_DENSITY_SLIDER)),
+                  text_of(dialog, IDC_COLOR_DENSITY_EDIT));
+        EXPECT_EQ(decimal(slider_position(dialog, IDC_DRYING_TIME_SLIDER)),
+                  text_of(dialog, IDC_DRYING_TIME_EDIT));
+        EXPECT_EQ(decimal(slider_position(dialog, IDC_FEED_ADJUSTMENT_SLIDER)),
+                  text_of(dialog, IDC_FEED_ADJUSTMENT_EDIT));
     }
 
     Values m_saved{};
@@ -191,10 +191,10 @@ TEST_F(DetailSettingTest, OpensWithTheStoredValues)
             int id;
             int low, high, tic;
         };
-        const Slider sliders[] = {{Dlg::kDensitySlider, -50, 50, 50},
-                                  {Dlg::kDryingSlider, 0, 60, 1},
-                                  {Dlg::kFeedSlider, -70, 70, 70},
-                                  {Dlg::kSuctionSlider, 0, 4, 1}};
+        const Slider sliders[] = {{IDC_COLOR_DENSITY_SLIDER, -50, 50, 50},
+                                  {IDC_DRYING_TIME_SLIDER, 0, 60, 1},
+                                  {IDC_FEED_ADJUSTMENT_SLIDER, -70, 70, 70},
+                                  {IDC_PAPER_SUCTION_SLIDER, 0, 4, 1}};
         for (const Slider& s : sliders) {
             SCOPED_TRACE(s.id);
             const auto state = vorta_win::trackbar_state(GetDlgItem(dialog, s.id));
@@ -205,18 +205,18 @@ TEST_F(DetailSettingTest, OpensWithTheStoredValues)
             EXPECT_EQ(state->page_size, 1);
         }
         // Edits: their text limits.
-        const std::pair<int, DWORD> limits[] = {{Dlg::kFeedEdit, 3},
-                                                {Dlg::kDryingEdit, 2},
-                                                {Dlg::kThicknessEdit, 2},
-                                                {Dlg::kDensityEdit, 3}};
+        const std::pair<int, DWORD> limits[] = {{IDC_FEED_ADJUSTMENT_EDIT, 3},
+                                                {IDC_DRYING_TIME_EDIT, 2},
+                                                {IDC_PAPER_THICKNESS_EDIT, 2},
+                                                {IDC_COLOR_DENSITY_EDIT, 3}};
         for (const auto& [id, limit] : limits)
             EXPECT_EQ(vorta_win::edit_state(GetDlgItem(dialog, id))->limit, limit) << id;
         // Lists: the names of the language data in list order.
-        const auto tension = vorta_win::combo_box_state(GetDlgItem(dialog, Dlg::kBackTensionList));
+        const auto tension = vorta_win::combo_box_state(GetDlgItem(dialog, IDC_BACK_TENSION));
         ASSERT_EQ(tension->items.size(), std::size(kLanguage.roll_tension_names));
         for (std::size_t i = 0; i < tension->items.size(); ++i)
             EXPECT_EQ(tension->items[i], kLanguage.roll_tension_names[i]);
-        const auto gap = vorta_win::combo_box_state(GetDlgItem(dialog, Dlg::kPlatenGapList));
+        const auto gap = vorta_win::combo_box_state(GetDlgItem(dialog, IDC_PLATEN_GAP));
         ASSERT_EQ(gap->items.size(), std::size(kLanguage.platen_gap_names));
         for (std::size_t i = 0; i < gap->items.size(); ++i)
             EXPECT_EQ(gap->items[i], kLanguage.platen_gap_names[i]);
@@ -276,11 +276,11 @@ struct Edit_Case
 std::int32_t Values::*field_of(int edit)
 {
     switch (edit) {
-    case Dlg::kFeedEdit:
+    case IDC_FEED_ADJUSTMENT_EDIT:
         return &Values::feed_adjustment;
-    case Dlg::kDensityEdit:
+    case IDC_COLOR_DENSITY_EDIT:
         return &Values::color_density;
-    case Dlg::kDryingEdit:
+    case IDC_DRYING_TIME_EDIT:
         return &Values::drying_time;
     default:
         return &Values::paper_thickness;
@@ -290,12 +290,12 @@ std::int32_t Values::*field_of(int edit)
 int slider_of(int edit)
 {
     switch (edit) {
-    case Dlg::kFeedEdit:
-        return Dlg::kFeedSlider;
-    case Dlg::kDensityEdit:
-        return Dlg::kDensitySlider;
-    case Dlg::kDryingEdit:
-        return Dlg::kDryingSlider;
+    case IDC_FEED_ADJUSTMENT_EDIT:
+        return IDC_FEED_ADJUSTMENT_SLIDER;
+    case IDC_COLOR_DENSITY_EDIT:
+        return IDC_COLOR_DENSITY_SLIDER;
+    case IDC_DRYING_TIME_EDIT:
+        return IDC_DRYING_TIME_SLIDER;
     default:
         return 0;
     }
@@ -304,39 +304,39 @@ int slider_of(int edit)
 // The limits are the dialog's ranges: feed -70 to 70, density -50 to 50, drying 0 to 60,
 // thickness 1 to 15. Typing goes character by character, so each prefix is checked on the way.
 const Edit_Case kEditCases[] = {
-    {"FeedBelow", Dlg::kFeedEdit, u"-75", u"", u"-70", -70},
-    {"FeedAbove", Dlg::kFeedEdit, u"75", u"", u"70", 70},
-    {"FeedAtLow", Dlg::kFeedEdit, u"-70", u"", u"-70", -70},
-    {"FeedAtHigh", Dlg::kFeedEdit, u"70", u"", u"70", 70},
-    {"FeedPlusSign", Dlg::kFeedEdit, u"+5", u"", u"+5", 5},
-    {"FeedLoneMinus", Dlg::kFeedEdit, u"-", u"", u"-", std::nullopt},
-    {"FeedLonePlus", Dlg::kFeedEdit, u"+", u"", u"+", std::nullopt},
-    {"FeedCutAtLetter", Dlg::kFeedEdit, u"5x", u"", u"5", 5},
-    {"FeedLetterFirst", Dlg::kFeedEdit, u"5", u"x", u"", 5},
-    {"FeedCleared", Dlg::kFeedEdit, u"", u"", u"", std::nullopt},
-    {"DensityBelow", Dlg::kDensityEdit, u"-55", u"", u"-50", -50},
-    {"DensityAbove", Dlg::kDensityEdit, u"55", u"", u"50", 50},
-    {"DensityAtLow", Dlg::kDensityEdit, u"-50", u"", u"-50", -50},
-    {"DensityLoneMinus", Dlg::kDensityEdit, u"-", u"", u"-", std::nullopt},
-    {"DensityLonePlus", Dlg::kDensityEdit, u"+", u"", u"+", std::nullopt},
-    {"DensityPlusSign", Dlg::kDensityEdit, u"+7", u"", u"+7", 7},
-    {"DensityCutAtLetter", Dlg::kDensityEdit, u"5x", u"", u"5", 5},
-    {"DensityLetterFirst", Dlg::kDensityEdit, u"", u"x", u"", std::nullopt},
-    {"DryingAbove", Dlg::kDryingEdit, u"99", u"", u"60", 60},
-    {"DryingAtHigh", Dlg::kDryingEdit, u"60", u"", u"60", 60},
-    {"DryingAtLow", Dlg::kDryingEdit, u"0", u"", u"0", 0},
-    {"DryingLeadingMinus", Dlg::kDryingEdit, u"-", u"", u"", std::nullopt},
-    {"DryingMinusBeforeNumber", Dlg::kDryingEdit, u"7", u"-", u"", 7},
-    {"DryingCutAtLetter", Dlg::kDryingEdit, u"5x", u"", u"5", 5},
-    {"DryingLetterFirst", Dlg::kDryingEdit, u"5", u"x", u"", 5},
-    {"ThicknessBelow", Dlg::kThicknessEdit, u"0", u"", u"1", 1},
-    {"ThicknessAbove", Dlg::kThicknessEdit, u"16", u"", u"15", 15},
-    {"ThicknessAtLow", Dlg::kThicknessEdit, u"1", u"", u"1", 1},
-    {"ThicknessAtHigh", Dlg::kThicknessEdit, u"15", u"", u"15", 15},
-    {"ThicknessCleared", Dlg::kThicknessEdit, u"", u"", u"", std::nullopt},
-    {"ThicknessSign", Dlg::kThicknessEdit, u"+", u"", u"", std::nullopt},
-    {"ThicknessCutAtLetter", Dlg::kThicknessEdit, u"5x", u"", u"5", 5},
-    {"ThicknessLetterFirst", Dlg::kThicknessEdit, u"5", u"x", u"", 5},
+    {"FeedBelow", IDC_FEED_ADJUSTMENT_EDIT, u"-75", u"", u"-70", -70},
+    {"FeedAbove", IDC_FEED_ADJUSTMENT_EDIT, u"75", u"", u"70", 70},
+    {"FeedAtLow", IDC_FEED_ADJUSTMENT_EDIT, u"-70", u"", u"-70", -70},
+    {"FeedAtHigh", IDC_FEED_ADJUSTMENT_EDIT, u"70", u"", u"70", 70},
+    {"FeedPlusSign", IDC_FEED_ADJUSTMENT_EDIT, u"+5", u"", u"+5", 5},
+    {"FeedLoneMinus", IDC_FEED_ADJUSTMENT_EDIT, u"-", u"", u"-", std::nullopt},
+    {"FeedLonePlus", IDC_FEED_ADJUSTMENT_EDIT, u"+", u"", u"+", std::nullopt},
+    {"FeedCutAtLetter", IDC_FEED_ADJUSTMENT_EDIT, u"5x", u"", u"5", 5},
+    {"FeedLetterFirst", IDC_FEED_ADJUSTMENT_EDIT, u"5", u"x", u"", 5},
+    {"FeedCleared", IDC_FEED_ADJUSTMENT_EDIT, u"", u"", u"", std::nullopt},
+    {"DensityBelow", IDC_COLOR_DENSITY_EDIT, u"-55", u"", u"-50", -50},
+    {"DensityAbove", IDC_COLOR_DENSITY_EDIT, u"55", u"", u"50", 50},
+    {"DensityAtLow", IDC_COLOR_DENSITY_EDIT, u"-50", u"", u"-50", -50},
+    {"DensityLoneMinus", IDC_COLOR_DENSITY_EDIT, u"-", u"", u"-", std::nullopt},
+    {"DensityLonePlus", IDC_COLOR_DENSITY_EDIT, u"+", u"", u"+", std::nullopt},
+    {"DensityPlusSign", IDC_COLOR_DENSITY_EDIT, u"+7", u"", u"+7", 7},
+    {"DensityCutAtLetter", IDC_COLOR_DENSITY_EDIT, u"5x", u"", u"5", 5},
+    {"DensityLetterFirst", IDC_COLOR_DENSITY_EDIT, u"", u"x", u"", std::nullopt},
+    {"DryingAbove", IDC_DRYING_TIME_EDIT, u"99", u"", u"60", 60},
+    {"DryingAtHigh", IDC_DRYING_TIME_EDIT, u"60", u"", u"60", 60},
+    {"DryingAtLow", IDC_DRYING_TIME_EDIT, u"0", u"", u"0", 0},
+    {"DryingLeadingMinus", IDC_DRYING_TIME_EDIT, u"-", u"", u"", std::nullopt},
+    {"DryingMinusBeforeNumber", IDC_DRYING_TIME_EDIT, u"7", u"-", u"", 7},
+    {"DryingCutAtLetter", IDC_DRYING_TIME_EDIT, u"5x", u"", u"5", 5},
+    {"DryingLetterFirst", IDC_DRYING_TIME_EDIT, u"5", u"x", u"", 5},
+    {"ThicknessBelow", IDC_PAPER_THICKNESS_EDIT, u"0", u"", u"1", 1},
+    {"ThicknessAbove", IDC_PAPER_THICKNESS_EDIT, u"16", u"", u"15", 15},
+    {"ThicknessAtLow", IDC_PAPER_THICKNESS_EDIT, u"1", u"", u"1", 1},
+    {"ThicknessAtHigh", IDC_PAPER_THICKNESS_EDIT, u"15", u"", u"15", 15},
+    {"ThicknessCleared", IDC_PAPER_THICKNESS_EDIT, u"", u"", u"", std::nullopt},
+    {"ThicknessSign", IDC_PAPER_THICKNESS_EDIT, u"+", u"", u"", std::nullopt},
+    {"ThicknessCutAtLetter", IDC_PAPER_THICKNESS_EDIT, u"5x", u"", u"5", 5},
+    {"ThicknessLetterFirst", IDC_PAPER_THICKNESS_EDIT, u"5", u"x", u"", 5},
 };
 
 TEST_F(DetailSettingTest, EditsAreCorrectedInPlace)
@@ -378,15 +378,15 @@ TEST_F(DetailSettingTest, EditsAreCorrectedInPlace)
 TEST_F(DetailSettingTest, DraggedSlidersShowTheirValueAndOkCommitsIt)
 {
     const INT_PTR result = run([](HWND dialog) {
-        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kDensitySlider), 30));
-        EXPECT_EQ(text_of(dialog, Dlg::kDensityEdit), u"30");
-        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kDryingSlider), 45));
-        EXPECT_EQ(text_of(dialog, Dlg::kDryingEdit), u"45");
-        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kFeedSlider), -33));
-        EXPECT_EQ(text_of(dialog, Dlg::kFeedEdit), u"-33");
+        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_COLOR_DENSITY_SLIDER), 30));
+        EXPECT_EQ(text_of(dialog, IDC_COLOR_DENSITY_EDIT), u"30");
+        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_DRYING_TIME_SLIDER), 45));
+        EXPECT_EQ(text_of(dialog, IDC_DRYING_TIME_EDIT), u"45");
+        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_FEED_ADJUSTMENT_SLIDER), -33));
+        EXPECT_EQ(text_of(dialog, IDC_FEED_ADJUSTMENT_EDIT), u"-33");
         // Past the end: the thumb stops at the limit.
-        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kSuctionSlider), 9));
-        EXPECT_EQ(slider_position(dialog, Dlg::kSuctionSlider), 4);
+        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_PAPER_SUCTION_SLIDER), 9));
+        EXPECT_EQ(slider_position(dialog, IDC_PAPER_SUCTION_SLIDER), 4);
         ok(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -403,12 +403,12 @@ TEST_F(DetailSettingTest, SliderMovesByKeyboardAndWheelAreKeptOnOk)
     // Keys and the wheel send no NM_RELEASEDCAPTURE; the suction slider has no other notification
     // that would carry its position. Start: suction 2, density -20, drying 5, feed 10.
     const INT_PTR result = run([](HWND dialog) {
-        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, Dlg::kSuctionSlider), VK_RIGHT));
-        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, Dlg::kDensitySlider), VK_END));
-        EXPECT_EQ(text_of(dialog, Dlg::kDensityEdit), u"50");
+        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, IDC_PAPER_SUCTION_SLIDER), VK_RIGHT));
+        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, IDC_COLOR_DENSITY_SLIDER), VK_END));
+        EXPECT_EQ(text_of(dialog, IDC_COLOR_DENSITY_EDIT), u"50");
         // One notch forward moves three lines towards the minimum.
-        ASSERT_TRUE(vorta_win::scroll_wheel(GetDlgItem(dialog, Dlg::kDryingSlider), 1));
-        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, Dlg::kFeedSlider), VK_HOME));
+        ASSERT_TRUE(vorta_win::scroll_wheel(GetDlgItem(dialog, IDC_DRYING_TIME_SLIDER), 1));
+        ASSERT_TRUE(vorta_win::press_key(GetDlgItem(dialog, IDC_FEED_ADJUSTMENT_SLIDER), VK_HOME));
         ok(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -424,8 +424,8 @@ TEST_F(DetailSettingTest, SuctionByWheelIsKeptOnOk)
 {
     // Backward notches move towards the maximum: 2 + 3 stops at 4.
     const INT_PTR result = run([](HWND dialog) {
-        ASSERT_TRUE(vorta_win::scroll_wheel(GetDlgItem(dialog, Dlg::kSuctionSlider), -1));
-        EXPECT_EQ(slider_position(dialog, Dlg::kSuctionSlider), 4);
+        ASSERT_TRUE(vorta_win::scroll_wheel(GetDlgItem(dialog, IDC_PAPER_SUCTION_SLIDER), -1));
+        EXPECT_EQ(slider_position(dialog, IDC_PAPER_SUCTION_SLIDER), 4);
         ok(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -440,9 +440,8 @@ TEST_F(DetailSettingTest, ListChoicesAreCommittedOnOk)
     const int last_gap = static_cast<int>(std::size(kLanguage.platen_gap_names)) - 1;
     const INT_PTR result = run([&](HWND dialog) {
         ASSERT_TRUE(
-            vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kBackTensionList), last_tension));
-        ASSERT_TRUE(
-            vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kPlatenGapList), last_gap));
+            vorta_win::select_combo_item(GetDlgItem(dialog, IDC_BACK_TENSION), last_tension));
+        ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, IDC_PLATEN_GAP), last_gap));
         ok(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -462,15 +461,15 @@ TEST_F(DetailSettingTest, EmptiedEditKeepsEveryListOnItsRow)
         const int gap = static_cast<int>(std::min(row, gaps - 1));
         const int tension = static_cast<int>(std::min(row, tensions - 1));
         const INT_PTR result = run([&](HWND dialog) {
-            ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kPlatenGapList), gap));
+            ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, IDC_PLATEN_GAP), gap));
             ASSERT_TRUE(
-                vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kBackTensionList), tension));
-            const HWND feed = GetDlgItem(dialog, Dlg::kFeedEdit);
+                vorta_win::select_combo_item(GetDlgItem(dialog, IDC_BACK_TENSION), tension));
+            const HWND feed = GetDlgItem(dialog, IDC_FEED_ADJUSTMENT_EDIT);
             SendMessageW(feed, EM_SETSEL, 0, 0);
             ASSERT_TRUE(vorta_win::type_text(feed, u"x"));
-            EXPECT_EQ(text_of(dialog, Dlg::kFeedEdit), u"");
-            EXPECT_EQ(list_selection(dialog, Dlg::kPlatenGapList), gap);
-            EXPECT_EQ(list_selection(dialog, Dlg::kBackTensionList), tension);
+            EXPECT_EQ(text_of(dialog, IDC_FEED_ADJUSTMENT_EDIT), u"");
+            EXPECT_EQ(list_selection(dialog, IDC_PLATEN_GAP), gap);
+            EXPECT_EQ(list_selection(dialog, IDC_BACK_TENSION), tension);
             ok(dialog);
         });
         EXPECT_EQ(result, IDOK);
@@ -514,7 +513,7 @@ TEST_F(DetailSettingTest, ResetShowsTheDefaultsOfEachPaperKindAndCancelKeepsTheV
                     const int row = default_row_index(paper, resolution, photo, colour);
                     set_values(with_row(kStart, row));
                     const INT_PTR result = run([&](HWND dialog) {
-                        click(dialog, Dlg::kResetToDefaults);
+                        click(dialog, IDC_RESET_TO_DEFAULTS);
                         EXPECT_EQ(shown(dialog), expected_defaults(paper, photo));
                         expect_sliders_follow_edits(dialog);
                         cancel(dialog);
@@ -533,10 +532,10 @@ TEST_F(DetailSettingTest, ResetThenOkCommitsTheDefaults)
     const int row = default_row_index(6, 360.0f, 0, 1);
     set_values(with_row(kStart, row));
     const INT_PTR result = run([](HWND dialog) {
-        click(dialog, Dlg::kResetToDefaults);
-        EXPECT_EQ(text_of(dialog, Dlg::kDryingEdit), u"40");
-        EXPECT_EQ(list_selection(dialog, Dlg::kBackTensionList), 0);
-        EXPECT_EQ(list_selection(dialog, Dlg::kPlatenGapList), 0);
+        click(dialog, IDC_RESET_TO_DEFAULTS);
+        EXPECT_EQ(text_of(dialog, IDC_DRYING_TIME_EDIT), u"40");
+        EXPECT_EQ(list_selection(dialog, IDC_BACK_TENSION), 0);
+        EXPECT_EQ(list_selection(dialog, IDC_PLATEN_GAP), 0);
         ok(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -554,8 +553,8 @@ TEST_F(DetailSettingTest, ResetWithoutATableRowLeavesTheValues)
         SCOPED_TRACE(row);
         set_values(with_row(kStart, row));
         const INT_PTR result = run([](HWND dialog) {
-            ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kDensitySlider), 12));
-            click(dialog, Dlg::kResetToDefaults);
+            ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_COLOR_DENSITY_SLIDER), 12));
+            click(dialog, IDC_RESET_TO_DEFAULTS);
             Values expected = with_row(kStart, -1);
             expected.color_density = 12;
             EXPECT_EQ(shown(dialog), expected);
@@ -575,9 +574,9 @@ TEST_F(DetailSettingTest, CancelLeavesDetailValues)
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel");
         const INT_PTR result = run([&](HWND dialog) {
-            type_over(dialog, Dlg::kThicknessEdit, u"9");
-            ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kSuctionSlider), 0));
-            ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kPlatenGapList), 0));
+            type_over(dialog, IDC_PAPER_THICKNESS_EDIT, u"9");
+            ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_PAPER_SUCTION_SLIDER), 0));
+            ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, IDC_PLATEN_GAP), 0));
             if (escape) {
                 ASSERT_TRUE(vorta_win::press_escape(dialog));
             } else {
@@ -592,13 +591,13 @@ TEST_F(DetailSettingTest, CancelLeavesDetailValues)
 TEST_F(DetailSettingTest, OkWritesEveryValue)
 {
     const INT_PTR result = run([](HWND dialog) {
-        ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kBackTensionList), 0));
-        ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, Dlg::kPlatenGapList), 3));
-        type_over(dialog, Dlg::kFeedEdit, u"-12");
-        type_over(dialog, Dlg::kDensityEdit, u"44");
-        type_over(dialog, Dlg::kDryingEdit, u"33");
-        type_over(dialog, Dlg::kThicknessEdit, u"14");
-        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, Dlg::kSuctionSlider), 1));
+        ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, IDC_BACK_TENSION), 0));
+        ASSERT_TRUE(vorta_win::select_combo_item(GetDlgItem(dialog, IDC_PLATEN_GAP), 3));
+        type_over(dialog, IDC_FEED_ADJUSTMENT_EDIT, u"-12");
+        type_over(dialog, IDC_COLOR_DENSITY_EDIT, u"44");
+        type_over(dialog, IDC_DRYING_TIME_EDIT, u"33");
+        type_over(dialog, IDC_PAPER_THICKNESS_EDIT, u"14");
+        ASSERT_TRUE(vorta_win::drag_trackbar(GetDlgItem(dialog, IDC_PAPER_SUCTION_SLIDER), 1));
         expect_sliders_follow_edits(dialog);
         ASSERT_TRUE(vorta_win::press_enter(dialog));
     });

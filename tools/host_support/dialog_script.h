@@ -1,6 +1,7 @@
 // Dialog scripts: what a user does in a modal dialog of the driver, written down one action a line,
 // so that the host harness can play it while the dialog runs headless. Controls are named by their
-// ids in the dialog templates; texts are UTF-8.
+// ids in the dialog templates (the README lists each number beside the name the driver's code gives
+// it in dialogs/resource.h); texts are UTF-8.
 //
 //   click ID            clicks a button or check box
 //   check ID 0|1        clicks a check box only when its state differs
@@ -9,8 +10,9 @@
 //                       limit applies); an empty TEXT clears the edit
 //   keys ID TEXT        types TEXT key by key at the edit's caret
 //   slider ID POS       drags a slider's thumb to POS and releases it
-//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN, HOME,
-//   END wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
+//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN,
+//                       HOME, END
+//   wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
 //   answer file PATH    the next file dialog returns PATH ("answer file cancel": it is cancelled)
 //   answer message ANS  the next message box is answered IDOK, IDCANCEL, IDYES or IDNO
 //   answer picker N     the next colour picker returns colour index N
