@@ -709,7 +709,7 @@ CString CDlgCustomSettings::load_text(UINT id) const
 
 CString CDlgCustomSettings::file_filter() const
 {
-    if constexpr (kBuild.host_interface <= 13)
+    if constexpr (kBuild.filter_is_finished_text)
         return load_text(IDS_FILTER_TEXT);
     CString filter;
     filter.Format(load_text(IDS_FILTER_FORMAT), static_cast<const char16_t*>(kWorkingFileName));

@@ -38,6 +38,9 @@ struct Build_Variant
     bool sets_renderer_window;
     // The import and export file dialogs use the classic style in 9.
     bool classic_file_dialogs;
+    // 9 to 13 hold the file dialogs' filter as a finished text; 14 and 15 format it with the
+    // working file's name (the filter is the same in every build).
+    bool filter_is_finished_text;
     // 9 prepares palette entries with inline host code instead of HT_Palette::entry_helper.
     bool inline_palette_entries;
 };
@@ -54,6 +57,7 @@ constexpr Build_Variant make_build_variant(int host_interface, int host_build)
         .ansi_code_page_texts = host_interface == 9,
         .sets_renderer_window = host_interface >= 10,
         .classic_file_dialogs = host_interface == 9,
+        .filter_is_finished_text = host_interface <= 13,
         .inline_palette_entries = host_interface == 9,
     };
 }
