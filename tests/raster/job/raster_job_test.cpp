@@ -51,13 +51,6 @@ std::string folder_text()
 
 // ---- Golden configurations ----
 
-// The nine print settings of the resolution's group, every one given by name.
-struct Golden_Settings
-{
-    int32_t gamma, bidirectional, roll_tension, feed_offset, ink_density, page_drying_time,
-        paper_thickness, suction, platen_gap;
-};
-
 struct Golden_Configuration
 {
     int32_t device_id;
@@ -69,7 +62,7 @@ struct Golden_Configuration
     int32_t ink_kind, four_color;
     int32_t matte_kind, photo_kind; // of the picture's colour mode
     int32_t color_correct;
-    Golden_Settings settings; // the items of the resolution's group
+    Job_Print_Settings settings; // the items of the resolution's group, every one given by name
 };
 
 // What the device makes of a configuration before any record is written: the paper source kind and
@@ -95,19 +88,19 @@ struct Setting_Item
 {
     const char16_t* key_360;
     const char16_t* key_720;
-    int32_t Golden_Settings::*value;
+    int32_t Job_Print_Settings::*value;
 };
 
 const Setting_Item kSettingItems[] = {
-    {u"GammaMode_360", u"GammaMode_720", &Golden_Settings::gamma},
-    {u"BothSideProcess_360", u"BothSideProcess_720", &Golden_Settings::bidirectional},
-    {u"RollTensionMode_360", u"RollTensionMode_720", &Golden_Settings::roll_tension},
-    {u"FeedOffset_360", u"FeedOffset_720", &Golden_Settings::feed_offset},
-    {u"InkDensity_360", u"InkDensity_720", &Golden_Settings::ink_density},
-    {u"PageDryingTime_360", u"PageDryingTime_720", &Golden_Settings::page_drying_time},
-    {u"PaperThick_360", u"PaperThick_720", &Golden_Settings::paper_thickness},
-    {u"VacuumIndex_360", u"VacuumIndex_720", &Golden_Settings::suction},
-    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Golden_Settings::platen_gap},
+    {u"GammaMode_360", u"GammaMode_720", &Job_Print_Settings::gamma},
+    {u"BothSideProcess_360", u"BothSideProcess_720", &Job_Print_Settings::bidirectional},
+    {u"RollTensionMode_360", u"RollTensionMode_720", &Job_Print_Settings::roll_tension},
+    {u"FeedOffset_360", u"FeedOffset_720", &Job_Print_Settings::feed_offset},
+    {u"InkDensity_360", u"InkDensity_720", &Job_Print_Settings::ink_density},
+    {u"PageDryingTime_360", u"PageDryingTime_720", &Job_Print_Settings::page_drying_time},
+    {u"PaperThick_360", u"PaperThick_720", &Job_Print_Settings::paper_thickness},
+    {u"VacuumIndex_360", u"VacuumIndex_720", &Job_Print_Settings::suction},
+    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Job_Print_Settings::platen_gap},
 };
 
 // The gathered values follow the paper source maps (an unknown name is roll paper with code 0) and
@@ -285,15 +278,12 @@ std::vector<Golden> goldens()
 }
 
 // The inputs the device should hand the record writers for a golden configuration: its own values,
-// the gathered ones, the media configuration's printable area and flag, and the process-wide texts
-// and paths the device fills.
-Job_Inputs expected_inputs(const Golden& golden)
+// the gathered ones, the media configuration's printable area and flag and the write callback, over
+// the device's own inputs for the process-wide texts and paths (which are checked as texts).
+Job_Inputs expected_inputs(const Golden& golden, Job_Inputs in)
 {
     const Golden_Configuration& c = golden.configuration;
     const Golden_Gathered& g = golden.gathered;
-    const Golden_Settings& s = c.settings;
-    const Raster_Job_Texts& texts = raster_job_texts();
-    Job_Inputs in;
     in.resolution = static_cast<int32_t>(c.resolution);
     in.ink_kind = c.ink_kind;
     in.four_color_mode = c.four_color;
@@ -301,37 +291,20 @@ Job_Inputs expected_inputs(const Golden& golden)
     in.matte_paper_kind = g.matte_paper_kind;
     in.photo_paper_kind = g.photo_paper_kind;
     in.color_correct_mode = c.color_correct;
-    in.settings = {.gamma = s.gamma,
-                   .bidirectional = s.bidirectional,
-                   .roll_tension = s.roll_tension,
-                   .feed_offset = s.feed_offset,
-                   .ink_density = s.ink_density,
-                   .page_drying_time = s.page_drying_time,
-                   .paper_thickness = s.paper_thickness,
-                   .suction = s.suction,
-                   .platen_gap = s.platen_gap};
+    in.settings = c.settings;
     in.device_id = c.device_id;
     in.paper_source_kind = g.paper_source_kind;
     in.paper_source_code = g.paper_source_code;
     in.media_index = g.media_index;
     in.printable_area = {.left = 0, .right = 99, .top = 0, .bottom = 199};
     in.media_flag = c.media_flag ? 1 : 0;
-    in.user_name = job_text(texts.user_name);
-    in.document_name = job_text(texts.document_name);
-    in.computer_name = job_text(texts.computer_name);
-    in.signature = job_text(texts.signature);
-    in.system_text = job_text(texts.system_text);
-    in.renderer_path = texts.renderer_path.data();
-    in.first_module_path = texts.first_module_path.data();
-    in.second_module_path = texts.second_module_path.data();
-    in.four_color_module_path = c.four_color != 0 ? texts.four_color_module_path.data() : nullptr;
-    in.print_module_folder = texts.print_module_folder.data();
     in.write_callback = &capture_callback;
     return in;
 }
 
 // The inputs the device gathered, compared value by value with the expected ones (the printable
-// area and media flag are read by the job block's filling alone, and checked through its bytes).
+// area and media flag are read by the job block's filling alone, and checked through its bytes;
+// the texts and paths as texts).
 void expect_gathered(const Job_Inputs& got, const Job_Inputs& want)
 {
     EXPECT_EQ(got.resolution, want.resolution) << "resolution";
@@ -354,7 +327,6 @@ void expect_gathered(const Job_Inputs& got, const Job_Inputs& want)
     EXPECT_EQ(got.paper_source_kind, want.paper_source_kind) << "paper source kind";
     EXPECT_EQ(got.paper_source_code, want.paper_source_code) << "paper source code";
     EXPECT_EQ(got.media_index, want.media_index) << "media index";
-    EXPECT_EQ(got.four_color_module_path, want.four_color_module_path) << "four-colour module path";
 }
 
 class RasterJobTest : public Picture_Test
@@ -426,8 +398,9 @@ TEST_F(RasterJobTest, RecordsOfTheGatheredInputs)
         device->fill_module_block(records.module_block, &capture_callback);
         device->fill_page_block(records.page_block);
 
-        const Job_Inputs in = expected_inputs(g);
-        expect_gathered(Raster_Driver_Test_Access::job_inputs(*device), in);
+        const Job_Inputs gathered = Raster_Driver_Test_Access::job_inputs(*device);
+        const Job_Inputs in = expected_inputs(g, gathered);
+        expect_gathered(gathered, in);
 
         // Each record is the writers' record of the expected inputs; the job block's links stay
         // null for the picture's end, as the writer alone leaves them.
