@@ -21,7 +21,7 @@
 #include "commctrl.h"
 #include "winres.h"
 
-#include "../dialogs/resource.h"
+#include "resource.h"
 
 namespace custom_dialogs {
 

@@ -1,6 +1,6 @@
 // The test seam of the raster device: state that only a picture start sets, set directly so that a
-// case can draw or convert without one. Only test programs include this header; the driver module
-// never contains it.
+// case can draw or convert without one, and the inputs the device gathers for the job records. Only
+// test programs include this header; the driver module never contains it.
 #pragma once
 
 #include <array>
@@ -26,4 +26,7 @@ struct Raster_Driver_Test_Access
         device.m_picture.swap_index = swap;
         device.m_picture.black_index = black;
     }
+
+    // The inputs of the job records as the device gathers them from its state.
+    static Job_Inputs job_inputs(const RASTER_Driver& device) { return device.job_inputs(); }
 };

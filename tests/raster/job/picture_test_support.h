@@ -4,6 +4,10 @@
 // and computer name, system version, ANSI code page, message boxes) and of the print-module folder.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "language.h"
@@ -62,6 +66,23 @@ template <std::size_t N> std::string text_of(const std::array<char, N>& buffer)
 {
     const Job_Text text = job_text(buffer);
     return std::string(text.text, text.length);
+}
+
+// A record the device filled against the print tables' writers' record of the inputs the device
+// should have gathered: the first byte that differs names its offset.
+template <std::size_t N>
+inline testing::AssertionResult same_bytes(const std::array<uint8_t, N>& device,
+                                           const std::array<uint8_t, N>& writers)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (device[i] != writers[i]) {
+            std::ostringstream where;
+            where << std::hex << "byte 0x" << i << " is 0x" << int{device[i]} << ", the writers' 0x"
+                  << int{writers[i]};
+            return testing::AssertionFailure() << where.str();
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 class Picture_Test : public Raster_Test

@@ -1,12 +1,16 @@
 // The records of a job as the device fills them, for a table of configurations (paper source x
-// media x resolution x ink kind x colour mode), after a picture start:
-//  1. every record is byte for byte the documented layout; each golden configuration and each
-//     expected record names every value by its field, the records are compared field by field at
-//     the documented offsets (tests/support/job_record_fields.h), and the texts the pointer fields
-//     point to are checked on their own;
-//  2. the texts come from the system (user and computer name, version) through the build's text
+// media x resolution x ink kind x colour mode), after a picture start. The records' bytes are the
+// print tables' writers' (raster/print/job_records.h), whose golden records are owned by
+// tests/raster/print/job_records_test.cpp; here the device is checked for what it builds:
+//  1. the inputs it gathers from its configuration: each golden configuration names the paper
+//     source kind and code, the media index, the colour output and the paper types it must come to,
+//     and the settings of the resolution's group, every one by its field;
+//  2. every record it fills is the writers' record of those inputs, byte for byte, with the
+//     printable area and media flag of its media configuration, and the print-mode row it keeps is
+//     the writers' choice;
+//  3. the texts come from the system (user and computer name, version) through the build's text
 //     code page into UTF-8, each cut on a character boundary, an unknown one empty;
-//  3. the paths are the print-module folder's, each module's only where it belongs.
+//  4. the paths are the print-module folder's, each module's only where it belongs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,16 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
-#include "job_record_fields.h"
 #include "picture_test_support.h"
+#include "raster_driver_test_access.h"
 
 using namespace picture_test;
 
 namespace {
-
-using byte_image::Fields;
-using byte_image::matches_fields;
 
 template <std::size_t N>
 const void* pointer_at(const std::array<uint8_t, N>& record, std::size_t offset)
@@ -49,14 +49,7 @@ std::string folder_text()
     return vorta_test::utf8(raster_print_module_folder().text());
 }
 
-// ---- Golden records ----
-
-// The nine print settings of the resolution's group, every one given by name.
-struct Golden_Settings
-{
-    int32_t gamma, bidirectional, roll_tension, feed_offset, ink_density, page_drying_time,
-        paper_thickness, suction, platen_gap;
-};
+// ---- Golden configurations ----
 
 struct Golden_Configuration
 {
@@ -69,29 +62,25 @@ struct Golden_Configuration
     int32_t ink_kind, four_color;
     int32_t matte_kind, photo_kind; // of the picture's colour mode
     int32_t color_correct;
-    Golden_Settings settings; // the items of the resolution's group
+    Job_Print_Settings settings; // the items of the resolution's group, every one given by name
 };
 
-// The values of the job block that a configuration decides: columns 0 to 9 of the print-mode row
-// (job mode 7 and the colour code in both its fields in every row) and the geometry.
-struct Golden_Job_Block
+// What the device makes of a configuration before any record is written: the paper source kind and
+// code of the source name by the map of the device identifier, the position of the size name in the
+// list of the identifier and kind (none for an identifier without lists), the colour output of the
+// colour count and the paper types of the picture's colour mode.
+struct Golden_Gathered
 {
-    int32_t media_code, color_code, raster_resolution_x, raster_resolution_y, print_resolution_x,
-        print_resolution_y, print_flags, color_correction_mode;
-    int32_t paper_width, paper_length, printable_width, printable_length, roll_margin,
-        borderless_margin;
-    uint32_t paper_feed_flags;
-    int32_t paper_source_code, paper_size_code;
+    int32_t paper_source_kind, paper_source_code, media_index;
+    bool color_output;
+    int32_t matte_paper_kind, photo_paper_kind;
 };
 
 struct Golden
 {
     const char* label;
     Golden_Configuration configuration;
-    int32_t row_index; // of the print-mode table
-    Golden_Job_Block job_block;
-    job_record_fields::Print_Mode_Block_Values print_mode_block;
-    job_record_fields::Page_Block_Values page_block;
+    Golden_Gathered gathered;
 };
 
 // The custom data items of each setting, at 360 dpi and at the other resolutions.
@@ -99,24 +88,26 @@ struct Setting_Item
 {
     const char16_t* key_360;
     const char16_t* key_720;
-    int32_t Golden_Settings::*value;
+    int32_t Job_Print_Settings::*value;
 };
 
 const Setting_Item kSettingItems[] = {
-    {u"GammaMode_360", u"GammaMode_720", &Golden_Settings::gamma},
-    {u"BothSideProcess_360", u"BothSideProcess_720", &Golden_Settings::bidirectional},
-    {u"RollTensionMode_360", u"RollTensionMode_720", &Golden_Settings::roll_tension},
-    {u"FeedOffset_360", u"FeedOffset_720", &Golden_Settings::feed_offset},
-    {u"InkDensity_360", u"InkDensity_720", &Golden_Settings::ink_density},
-    {u"PageDryingTime_360", u"PageDryingTime_720", &Golden_Settings::page_drying_time},
-    {u"PaperThick_360", u"PaperThick_720", &Golden_Settings::paper_thickness},
-    {u"VacuumIndex_360", u"VacuumIndex_720", &Golden_Settings::suction},
-    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Golden_Settings::platen_gap},
+    {u"GammaMode_360", u"GammaMode_720", &Job_Print_Settings::gamma},
+    {u"BothSideProcess_360", u"BothSideProcess_720", &Job_Print_Settings::bidirectional},
+    {u"RollTensionMode_360", u"RollTensionMode_720", &Job_Print_Settings::roll_tension},
+    {u"FeedOffset_360", u"FeedOffset_720", &Job_Print_Settings::feed_offset},
+    {u"InkDensity_360", u"InkDensity_720", &Job_Print_Settings::ink_density},
+    {u"PageDryingTime_360", u"PageDryingTime_720", &Job_Print_Settings::page_drying_time},
+    {u"PaperThick_360", u"PaperThick_720", &Job_Print_Settings::paper_thickness},
+    {u"VacuumIndex_360", u"VacuumIndex_720", &Job_Print_Settings::suction},
+    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Job_Print_Settings::platen_gap},
 };
 
-// The columns follow the print-mode tables, the geometry the media geometry rules of the device's
-// lists, the print-mode blocks the value rule of each setting and the page blocks the colour value
-// of the print mode and the gamma list.
+// The gathered values follow the paper source maps (an unknown name is roll paper with code 0) and
+// the rows of the media geometry lists as the plotter's documentation orders them: "A0_Save_Roll_
+// Paper" is row 4 of the save roll list of identifiers 1 to 4, "A1_Roll_Borderless_Portrait" row 1
+// of their borderless list, "UserDefined" row 15 of their manual feed list, "A4_Roll_Paper_
+// Landscape" row 1 of the roll list of identifier 0; identifier 7 has no list.
 std::vector<Golden> goldens()
 {
     return {
@@ -141,32 +132,12 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 2,
                                         .suction = 4,
                                         .platen_gap = 3}},
-         .row_index = 6,
-         .job_block = {.media_code = 334,
-                       .color_code = 101,
-                       .raster_resolution_x = 360,
-                       .raster_resolution_y = 360,
-                       .print_resolution_x = 720,
-                       .print_resolution_y = 1440,
-                       .print_flags = 5,
-                       .color_correction_mode = 1,
-                       .paper_width = 2976,
-                       .paper_length = 4209,
-                       .printable_width = 2892,
-                       .printable_length = 4125,
-                       .roll_margin = 42,
-                       .borderless_margin = 0,
-                       .paper_feed_flags = 0x80000000u,
-                       .paper_source_code = 530,
-                       .paper_size_code = 9},
-         .print_mode_block = {.ink_density_factor = 1126,
-                              .feed_offset = 0xFFFB,
-                              .paper_thickness = 2,
-                              .suction = 34,
-                              .drying_time = 30,
-                              .platen_gap = 3,
-                              .roll_tension = 2},
-         .page_block = {.color_value = 14, .gamma = 220}},
+         .gathered = {.paper_source_kind = 0,
+                      .paper_source_code = 530,
+                      .media_index = 0,
+                      .color_output = true,
+                      .matte_paper_kind = 3,
+                      .photo_paper_kind = 0}},
         {.label =
              "device 4, save roll A0, 720 dpi, photo black colour, four-colour mode, media flag",
          .configuration = {.device_id = 4,
@@ -189,32 +160,12 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 1,
                                         .suction = 0,
                                         .platen_gap = 4}},
-         .row_index = 1,
-         .job_block = {.media_code = 365,
-                       .color_code = 1,
-                       .raster_resolution_x = 720,
-                       .raster_resolution_y = 720,
-                       .print_resolution_x = 720,
-                       .print_resolution_y = 1440,
-                       .print_flags = 2051,
-                       .color_correction_mode = 2,
-                       .paper_width = 23840,
-                       .paper_length = 33704,
-                       .printable_width = 23672,
-                       .printable_length = 33704,
-                       .roll_margin = 0,
-                       .borderless_margin = 0,
-                       .paper_feed_flags = 0x80000821u,
-                       .paper_source_code = 256,
-                       .paper_size_code = 605},
-         .print_mode_block = {.ink_density_factor = 921,
-                              .feed_offset = 7,
-                              .paper_thickness = 1,
-                              .suction = 100,
-                              .drying_time = 0,
-                              .platen_gap = 4,
-                              .roll_tension = 3},
-         .page_block = {.color_value = 12, .gamma = 180}},
+         .gathered = {.paper_source_kind = 1,
+                      .paper_source_code = 256,
+                      .media_index = 4,
+                      .color_output = true,
+                      .matte_paper_kind = 5,
+                      .photo_paper_kind = 0}},
         {.label = "device 2, borderless A1 portrait, 360 dpi, matte black monochrome, paper 7",
          .configuration = {.device_id = 2,
                            .resolution = 360,
@@ -236,32 +187,12 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 3,
                                         .suction = 2,
                                         .platen_gap = 1}},
-         .row_index = 14,
-         .job_block = {.media_code = 394,
-                       .color_code = 0,
-                       .raster_resolution_x = 360,
-                       .raster_resolution_y = 360,
-                       .print_resolution_x = 720,
-                       .print_resolution_y = 1440,
-                       .print_flags = 5,
-                       .color_correction_mode = 1,
-                       .paper_width = 8419,
-                       .paper_length = 11920,
-                       .printable_width = 8503,
-                       .printable_length = 12004,
-                       .roll_margin = 0,
-                       .borderless_margin = 42,
-                       .paper_feed_flags = 0x80000411u,
-                       .paper_source_code = 531,
-                       .paper_size_code = 606},
-         .print_mode_block = {.ink_density_factor = 1536,
-                              .feed_offset = 0,
-                              .paper_thickness = 3,
-                              .suction = 66,
-                              .drying_time = 120,
-                              .platen_gap = 1,
-                              .roll_tension = 1},
-         .page_block = {.color_value = 13, .gamma = 180}},
+         .gathered = {.paper_source_kind = 2,
+                      .paper_source_code = 531,
+                      .media_index = 1,
+                      .color_output = false,
+                      .matte_paper_kind = 7,
+                      .photo_paper_kind = 0}},
         {.label = "device 3, manual feed, user size, 720 dpi, photo black monochrome, media flag",
          .configuration = {.device_id = 3,
                            .resolution = 720,
@@ -283,32 +214,12 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 1,
                                         .suction = 1,
                                         .platen_gap = 0}},
-         .row_index = 1,
-         .job_block = {.media_code = 281,
-                       .color_code = 0,
-                       .raster_resolution_x = 720,
-                       .raster_resolution_y = 720,
-                       .print_resolution_x = 720,
-                       .print_resolution_y = 1440,
-                       .print_flags = 7,
-                       .color_correction_mode = 2,
-                       .paper_width = 3002,
-                       .paper_length = 6149,
-                       .printable_width = 2834,
-                       .printable_length = 5669,
-                       .roll_margin = 84,
-                       .borderless_margin = 0,
-                       .paper_feed_flags = 0x80000010u,
-                       .paper_source_code = 4,
-                       .paper_size_code = 256},
-         .print_mode_block = {.ink_density_factor = 1024,
-                              .feed_offset = 0,
-                              .paper_thickness = 1,
-                              .suction = 84,
-                              .drying_time = 0,
-                              .platen_gap = 0,
-                              .roll_tension = 0},
-         .page_block = {.color_value = 4, .gamma = 220}},
+         .gathered = {.paper_source_kind = 3,
+                      .paper_source_code = 4,
+                      .media_index = 15,
+                      .color_output = false,
+                      .matte_paper_kind = 0,
+                      .photo_paper_kind = 0}},
         {.label = "device 7 at 100 dpi: no geometry; values outside their tables and lists",
          .configuration = {.device_id = 7,
                            .resolution = 100,
@@ -330,32 +241,12 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 1,
                                         .suction = 7,
                                         .platen_gap = -3}},
-         .row_index = 1,
-         .job_block = {.media_code = 1,
-                       .color_code = 101,
-                       .raster_resolution_x = 720,
-                       .raster_resolution_y = 720,
-                       .print_resolution_x = 720,
-                       .print_resolution_y = 720,
-                       .print_flags = 1,
-                       .color_correction_mode = 2,
-                       .paper_width = 0,
-                       .paper_length = 0,
-                       .printable_width = 0,
-                       .printable_length = 0,
-                       .roll_margin = 0,
-                       .borderless_margin = 0,
-                       .paper_feed_flags = 0,
-                       .paper_source_code = 0,
-                       .paper_size_code = 0},
-         .print_mode_block = {.ink_density_factor = 1024,
-                              .feed_offset = 4464,
-                              .paper_thickness = 1,
-                              .suction = 100,
-                              .drying_time = 0xFFFF,
-                              .platen_gap = 0,
-                              .roll_tension = 0},
-         .page_block = {.color_value = 0, .gamma = 180}},
+         .gathered = {.paper_source_kind = 1,
+                      .paper_source_code = 256,
+                      .media_index = kNoMediaIndex,
+                      .color_output = true,
+                      .matte_paper_kind = 15,
+                      .photo_paper_kind = 0}},
         {.label =
              "device 0, roll A4 landscape from an unknown source, 360 dpi, matte black monochrome",
          .configuration = {.device_id = 0,
@@ -378,79 +269,64 @@ std::vector<Golden> goldens()
                                         .paper_thickness = 1,
                                         .suction = 0,
                                         .platen_gap = 0}},
-         .row_index = 0,
-         .job_block = {.media_code = 1,
-                       .color_code = 0,
-                       .raster_resolution_x = 360,
-                       .raster_resolution_y = 360,
-                       .print_resolution_x = 360,
-                       .print_resolution_y = 720,
-                       .print_flags = 0,
-                       .color_correction_mode = 2,
-                       .paper_width = 4209,
-                       .paper_length = 2976,
-                       .printable_width = 4125,
-                       .printable_length = 2892,
-                       .roll_margin = 42,
-                       .borderless_margin = 0,
-                       .paper_feed_flags = 0x80000020u,
-                       .paper_source_code = 0,
-                       .paper_size_code = 256},
-         .print_mode_block = {.ink_density_factor = 1024,
-                              .feed_offset = 0,
-                              .paper_thickness = 1,
-                              .suction = 100,
-                              .drying_time = 0,
-                              .platen_gap = 0,
-                              .roll_tension = 0},
-         .page_block = {.color_value = 13, .gamma = 180}},
-    };
+         .gathered = {.paper_source_kind = 0,
+                      .paper_source_code = 0,
+                      .media_index = 1,
+                      .color_output = false,
+                      .matte_paper_kind = 0,
+                      .photo_paper_kind = 0}}};
 }
 
-// The job block as the device fills it before the picture's end: the links to the other records
-// stay null, the renderer path is checked by its text.
-Fields expected_job_block(const Golden& g)
+// The inputs the device should hand the record writers for a golden configuration: its own values,
+// the gathered ones, the media configuration's printable area and flag and the write callback, over
+// the device's own inputs for the process-wide texts and paths (which are checked as texts).
+Job_Inputs expected_inputs(const Golden& golden, Job_Inputs in)
 {
-    const Golden_Job_Block& j = g.job_block;
-    return job_record_fields::job_block_fields({
-        .job_mode = 7,
-        .color_code = j.color_code,
-        .raster_resolution_x = j.raster_resolution_x,
-        .raster_resolution_y = j.raster_resolution_y,
-        .print_resolution_x = j.print_resolution_x,
-        .print_resolution_y = j.print_resolution_y,
-        .paper_width = j.paper_width,
-        .paper_length = j.paper_length,
-        .printable_width = j.printable_width,
-        .printable_length = j.printable_length,
-        .roll_margin = j.roll_margin,
-        .media_code = j.media_code,
-        .color_correction_mode = j.color_correction_mode,
-        .print_flags = j.print_flags,
-        .paper_feed_flags = j.paper_feed_flags,
-        .paper_source_code = j.paper_source_code,
-        .paper_size_code = j.paper_size_code,
-        .second_color_code = j.color_code,
-        .borderless_record = byte_image::kNullPointer,
-        .borderless_margin = j.borderless_margin,
-        .print_mode_block = byte_image::kNullPointer,
-        .job_header = byte_image::kNullPointer,
-        .renderer_path = byte_image::kAnyAddress,
-    });
+    const Golden_Configuration& c = golden.configuration;
+    const Golden_Gathered& g = golden.gathered;
+    in.resolution = static_cast<int32_t>(c.resolution);
+    in.ink_kind = c.ink_kind;
+    in.four_color_mode = c.four_color;
+    in.color_output = g.color_output;
+    in.matte_paper_kind = g.matte_paper_kind;
+    in.photo_paper_kind = g.photo_paper_kind;
+    in.color_correct_mode = c.color_correct;
+    in.settings = c.settings;
+    in.device_id = c.device_id;
+    in.paper_source_kind = g.paper_source_kind;
+    in.paper_source_code = g.paper_source_code;
+    in.media_index = g.media_index;
+    in.printable_area = {.left = 0, .right = 99, .top = 0, .bottom = 199};
+    in.media_flag = c.media_flag ? 1 : 0;
+    in.write_callback = &capture_callback;
+    return in;
 }
 
-// A job header with the lengths of its five texts; the texts are checked on their own.
-Fields expected_job_header(uint32_t user, uint32_t document, uint32_t computer, uint32_t signature,
-                           uint32_t system)
+// The inputs the device gathered, compared value by value with the expected ones (the printable
+// area and media flag are read by the job block's filling alone, and checked through its bytes;
+// the texts and paths as texts).
+void expect_gathered(const Job_Inputs& got, const Job_Inputs& want)
 {
-    using byte_image::kAnyAddress;
-    return job_record_fields::job_header_fields({
-        .user_name = {.text = kAnyAddress, .length = user},
-        .document_name = {.text = kAnyAddress, .length = document},
-        .computer_name = {.text = kAnyAddress, .length = computer},
-        .signature = {.text = kAnyAddress, .length = signature},
-        .system_text = {.text = kAnyAddress, .length = system},
-    });
+    EXPECT_EQ(got.resolution, want.resolution) << "resolution";
+    EXPECT_EQ(got.ink_kind, want.ink_kind) << "ink kind";
+    EXPECT_EQ(got.four_color_mode, want.four_color_mode) << "four-colour mode";
+    EXPECT_EQ(got.color_output, want.color_output) << "colour output";
+    EXPECT_EQ(got.matte_paper_kind, want.matte_paper_kind) << "matte paper kind";
+    EXPECT_EQ(got.photo_paper_kind, want.photo_paper_kind) << "photo paper kind";
+    EXPECT_EQ(got.color_correct_mode, want.color_correct_mode) << "colour correction";
+    EXPECT_EQ(got.settings.gamma, want.settings.gamma) << "gamma";
+    EXPECT_EQ(got.settings.bidirectional, want.settings.bidirectional) << "bidirectional";
+    EXPECT_EQ(got.settings.roll_tension, want.settings.roll_tension) << "roll tension";
+    EXPECT_EQ(got.settings.feed_offset, want.settings.feed_offset) << "feed offset";
+    EXPECT_EQ(got.settings.ink_density, want.settings.ink_density) << "ink density";
+    EXPECT_EQ(got.settings.page_drying_time, want.settings.page_drying_time) << "drying time";
+    EXPECT_EQ(got.settings.paper_thickness, want.settings.paper_thickness) << "paper thickness";
+    EXPECT_EQ(got.settings.suction, want.settings.suction) << "suction";
+    EXPECT_EQ(got.settings.platen_gap, want.settings.platen_gap) << "platen gap";
+    EXPECT_EQ(got.device_id, want.device_id) << "device identifier";
+    EXPECT_EQ(got.paper_source_kind, want.paper_source_kind) << "paper source kind";
+    EXPECT_EQ(got.paper_source_code, want.paper_source_code) << "paper source code";
+    EXPECT_EQ(got.media_index, want.media_index) << "media index";
 }
 
 class RasterJobTest : public Picture_Test
@@ -503,7 +379,7 @@ protected:
     }
 };
 
-TEST_F(RasterJobTest, GoldenRecordsThroughTheDevice)
+TEST_F(RasterJobTest, RecordsOfTheGatheredInputs)
 {
     for (const Golden& g : goldens()) {
         SCOPED_TRACE(g.label);
@@ -522,38 +398,41 @@ TEST_F(RasterJobTest, GoldenRecordsThroughTheDevice)
         device->fill_module_block(records.module_block, &capture_callback);
         device->fill_page_block(records.page_block);
 
-        // The links stay for the picture's end; only the renderer path is set.
-        EXPECT_TRUE(matches_fields(records.job_block, expected_job_block(g)));
+        const Job_Inputs gathered = Raster_Driver_Test_Access::job_inputs(*device);
+        const Job_Inputs in = expected_inputs(g, gathered);
+        expect_gathered(gathered, in);
+
+        // Each record is the writers' record of the expected inputs; the job block's links stay
+        // null for the picture's end, as the writer alone leaves them.
+        Job_Records want;
+        const Print_Mode_Choice mode = write_job_block(want.job_block, in);
+        write_print_mode_block(want.print_mode_block, in);
+        write_job_header(want.job_header, in);
+        write_third_path_record(want.third_path, in);
+        write_module_block(want.module_block, in, raster_job_texts().third_path);
+        write_page_block(want.page_block, in);
+        EXPECT_TRUE(same_bytes(records.job_block, want.job_block)) << "job block";
+        EXPECT_EQ(device->picture_state().print_mode_row, mode.row_index);
+        EXPECT_TRUE(same_bytes(records.print_mode_block, want.print_mode_block))
+            << "print-mode block";
+        EXPECT_TRUE(same_bytes(records.job_header, want.job_header)) << "job header";
+        EXPECT_TRUE(same_bytes(raster_job_texts().third_path, want.third_path)) << "third path";
+        EXPECT_TRUE(same_bytes(records.module_block, want.module_block)) << "module block";
+        EXPECT_TRUE(same_bytes(records.page_block, want.page_block)) << "page block";
+
+        // The texts and paths the records point to.
         EXPECT_EQ(text_at(records.job_block, job_block::kRendererPath),
                   folder_text() + "X_RBM7C4.DLL");
-        EXPECT_EQ(device->picture_state().print_mode_row, g.row_index);
-        EXPECT_TRUE(matches_fields(records.print_mode_block,
-                                   job_record_fields::print_mode_block_fields(g.print_mode_block)));
-        EXPECT_TRUE(
-            matches_fields(records.page_block, job_record_fields::page_block_fields(g.page_block)));
-
-        EXPECT_TRUE(matches_fields(records.job_header, expected_job_header(8, 11, 8, 14, 9)));
         EXPECT_EQ(text_at(records.job_header, job_header::kUserName), "operator");
         EXPECT_EQ(text_at(records.job_header, job_header::kDocumentName), "Floor 2.dwg");
         EXPECT_EQ(text_at(records.job_header, job_header::kComputerName), "PLOTHOST");
         EXPECT_EQ(text_at(records.job_header, job_header::kSignature), "VORTA HDI 1.00");
         EXPECT_EQ(text_at(records.job_header, job_header::kSystemText), "WinNT.6.1");
-
-        const Third_Path_Record& third = raster_job_texts().third_path;
-        EXPECT_TRUE(matches_fields(records.module_block,
-                                   job_record_fields::module_block_fields(
-                                       {.first_module_path = byte_image::kAnyAddress,
-                                        .second_module_path = byte_image::kAnyAddress,
-                                        .third_path_record = byte_image::pointer_to(third.data()),
-                                        .write_callback = byte_image::pointer_to(
-                                            reinterpret_cast<const void*>(&capture_callback))})));
         EXPECT_EQ(text_at(records.module_block, module_block::kFirstModulePath),
                   folder_text() + "X_RBC2D8.DLL");
         EXPECT_EQ(text_at(records.module_block, module_block::kSecondModulePath),
                   folder_text() + "X_RUQ6F1.DLL");
-        EXPECT_TRUE(matches_fields(
-            third, job_record_fields::third_path_record_fields(byte_image::kAnyAddress)));
-        EXPECT_EQ(text_at(third, third_path_record::kPath),
+        EXPECT_EQ(text_at(raster_job_texts().third_path, third_path_record::kPath),
                   folder_text() + (g.configuration.four_color != 0 ? "X_GTK9H3.DLL" : ""));
     }
 }

@@ -6,8 +6,10 @@
 //  2. The size name selects the last row of the list of the device identifier and paper source kind
 //     whose name it begins with; no match (or no list) keeps the index the device had, which before
 //     the first match is none.
-//  3. The page geometry uses the device's kind, code, index and resolution; an index that is no
-//     position of the current list takes its "UserDefined" row.
+//  3. The page geometry is the print tables' writer's (its values are owned by
+//     tests/raster/print/media_geometry_test.cpp) for the device's identifier, kind, code, index
+//     and resolution and the media configuration's printable area and flag, written alone or
+//     within the job block.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -167,6 +169,12 @@ Geometry geometry_of(const Job_Block& block)
                     .size_code = i32(job_block::kPaperSizeCode)};
 }
 
+// A configuration and what the device makes of it for the page geometry: the paper source kind and
+// code by the map of the identifier, and the row of the size name in the list of the identifier and
+// kind as the plotter's documentation orders the lists ("UserDefined" is the last row: 19 of the
+// roll list and 11 of the manual feed list of identifier 0, 15 of the save roll and manual feed
+// lists and 10 of the borderless list of identifiers 1 to 4; "A0_Roll_Borderless_Portrait" is row
+// 3 of their borderless list); identifier 7 has no list, and no match leaves no index.
 struct Geometry_Case
 {
     const char* label;
@@ -175,163 +183,105 @@ struct Geometry_Case
     const char16_t* source;
     std::u16string size;
     bool flag;
-    Geometry expected;
+    int32_t kind;
+    int32_t code;
+    int32_t index;
 };
 
 TEST_F(RasterPaperTest, PageGeometryFollowsTheDevicesPaper)
 {
     const std::u16string user = u"User-100x200";
     const Geometry_Case cases[] = {
-        {.label = "A4 roll portrait at 720 dpi: the 360 dpi values doubled",
+        {.label = "A4 roll portrait at 720 dpi",
          .device_id = 0,
          .resolution = 720,
          .source = u"P0",
          .size = media_name(u"A4", forms().roll_portrait),
          .flag = false,
-         .expected = {.paper_width = 5952,
-                      .paper_length = 8418,
-                      .printable_width = 5784,
-                      .printable_length = 8250,
-                      .margin = 84,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000000u,
-                      .source_code = 530,
-                      .size_code = 9}},
+         .kind = 0,
+         .code = 530,
+         .index = 0},
         {.label = "user size on roll paper at 360 dpi",
          .device_id = 0,
          .resolution = 360,
          .source = u"P0",
          .size = user,
          .flag = false,
-         .expected = {.paper_width = 1501,
-                      .paper_length = 2918,
-                      .printable_width = 1417,
-                      .printable_length = 2834,
-                      .margin = 42,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000000u,
-                      .source_code = 530,
-                      .size_code = 256}},
+         .kind = 0,
+         .code = 530,
+         .index = 19},
         {.label = "user size on roll paper at 720 dpi, media flag",
          .device_id = 0,
          .resolution = 720,
          .source = u"P0",
          .size = user,
          .flag = true,
-         .expected = {.paper_width = 3002,
-                      .paper_length = 5837,
-                      .printable_width = 2834,
-                      .printable_length = 5669,
-                      .margin = 84,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000020u,
-                      .source_code = 530,
-                      .size_code = 256}},
+         .kind = 0,
+         .code = 530,
+         .index = 19},
         {.label = "user size on save roll paper",
          .device_id = 4,
          .resolution = 360,
          .source = u"P4",
          .size = user,
          .flag = false,
-         .expected = {.paper_width = 1501,
-                      .paper_length = 2834,
-                      .printable_width = 1417,
-                      .printable_length = 2834,
-                      .margin = 0,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000801u,
-                      .source_code = 256,
-                      .size_code = 256}},
+         .kind = 1,
+         .code = 256,
+         .index = 15},
         {.label = "user size on borderless roll paper",
          .device_id = 3,
          .resolution = 360,
          .source = u"P6",
          .size = user,
          .flag = true,
-         .expected = {.paper_width = 1333,
-                      .paper_length = 2834,
-                      .printable_width = 1417,
-                      .printable_length = 2834,
-                      .margin = 0,
-                      .borderless_margin = 42,
-                      .feed_flags = 0x80000431u,
-                      .source_code = 535,
-                      .size_code = 256}},
+         .kind = 2,
+         .code = 535,
+         .index = 10},
         {.label = "user size on manual feed at 360 dpi",
          .device_id = 0,
          .resolution = 360,
          .source = u"P3",
          .size = user,
          .flag = false,
-         .expected = {.paper_width = 1501,
-                      .paper_length = 3074,
-                      .printable_width = 1417,
-                      .printable_length = 2834,
-                      .margin = 42,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000010u,
-                      .source_code = 4,
-                      .size_code = 256}},
+         .kind = 3,
+         .code = 4,
+         .index = 11},
         {.label = "user size on manual feed at 720 dpi, media flag",
          .device_id = 2,
          .resolution = 720,
          .source = u"P3",
          .size = user,
          .flag = true,
-         .expected = {.paper_width = 3002,
-                      .paper_length = 6149,
-                      .printable_width = 2834,
-                      .printable_length = 5669,
-                      .margin = 84,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000010u,
-                      .source_code = 4,
-                      .size_code = 256}},
+         .kind = 3,
+         .code = 4,
+         .index = 15},
         {.label = "100 dpi: only the flags and codes",
          .device_id = 1,
          .resolution = 100,
          .source = u"P2",
          .size = media_name(u"A0", forms().borderless_portrait),
          .flag = false,
-         .expected = {.paper_width = 0,
-                      .paper_length = 0,
-                      .printable_width = 0,
-                      .printable_length = 0,
-                      .margin = 0,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000411u,
-                      .source_code = 531,
-                      .size_code = 605}},
-        {.label = "device 7: nothing",
+         .kind = 2,
+         .code = 531,
+         .index = 3},
+        {.label = "device 7: no list",
          .device_id = 7,
          .resolution = 360,
          .source = u"P0",
          .size = media_name(u"A4", forms().roll_portrait),
          .flag = true,
-         .expected = {.paper_width = 0,
-                      .paper_length = 0,
-                      .printable_width = 0,
-                      .printable_length = 0,
-                      .margin = 0,
-                      .borderless_margin = 0,
-                      .feed_flags = 0,
-                      .source_code = 0,
-                      .size_code = 0}},
-        {.label = "no size matched yet: the list's UserDefined row",
+         .kind = 0,
+         .code = 530,
+         .index = kNoMediaIndex},
+        {.label = "no size matched yet: no index",
          .device_id = 0,
          .resolution = 360,
          .source = u"P1",
          .size = u"Letter",
          .flag = false,
-         .expected = {.paper_width = 1501,
-                      .paper_length = 2834,
-                      .printable_width = 1417,
-                      .printable_length = 2834,
-                      .margin = 0,
-                      .borderless_margin = 0,
-                      .feed_flags = 0x80000801u,
-                      .source_code = 256,
-                      .size_code = 256}},
+         .kind = 1,
+         .code = 256,
+         .index = kNoMediaIndex},
     };
     for (const Geometry_Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -343,22 +293,26 @@ TEST_F(RasterPaperTest, PageGeometryFollowsTheDevicesPaper)
         device->query_paper_source();
         device->query_media_index();
 
-        // Straight, with the width and length of the area (right - left + 1, bottom - top + 1)...
+        // Straight, with the width and length of the area (right - left + 1, bottom - top + 1):
+        // the writer's geometry of the device's paper.
         Job_Block direct;
         direct.fill(0);
         device->fill_page_geometry(100.0f, 200.0f, c.flag ? 1 : 0, direct);
-        const Geometry got = geometry_of(direct);
-        EXPECT_EQ(got.paper_width, c.expected.paper_width);
-        EXPECT_EQ(got.paper_length, c.expected.paper_length);
-        EXPECT_EQ(got.printable_width, c.expected.printable_width);
-        EXPECT_EQ(got.printable_length, c.expected.printable_length);
-        EXPECT_EQ(got.margin, c.expected.margin);
-        EXPECT_EQ(got.borderless_margin, c.expected.borderless_margin);
-        EXPECT_EQ(got.feed_flags, c.expected.feed_flags);
-        EXPECT_EQ(got.source_code, c.expected.source_code);
-        EXPECT_EQ(got.size_code, c.expected.size_code);
+        Job_Block want;
+        want.fill(0);
+        write_page_geometry(want,
+                            Page_Geometry_Inputs{.device_id = c.device_id,
+                                                 .paper_source_kind = c.kind,
+                                                 .paper_source_code = c.code,
+                                                 .media_index = c.index,
+                                                 .resolution = static_cast<int32_t>(c.resolution),
+                                                 .printable_width_mm = 100.0f,
+                                                 .printable_length_mm = 200.0f,
+                                                 .media_flag = c.flag ? 1 : 0});
+        EXPECT_TRUE(same_bytes(direct, want));
 
         // ...and within the job block, from the media configuration itself.
+        const Geometry got = geometry_of(direct);
         Job_Block block;
         block.fill(0xA5);
         device->fill_job_block(block);

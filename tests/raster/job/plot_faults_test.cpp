@@ -389,18 +389,18 @@ TEST_F(PlotFaultsTest, SpoolThatCannotBeReadBackLosesItsCopiesLoudly)
     expect_next_plot_whole();
 }
 
-// A case's name: the fault, with the result code or the size limit it uses.
+// A case's name, in the suites' one convention (words run together, no underscores): the fault,
+// with the result code ("InitJobCodeMinus10") or the size limit ("FullDiskLimit4000") it uses.
 std::string case_name(const Fault& f)
 {
     std::string name = f.name;
     const size_t colon = f.renderer.rfind(':');
-    if (colon != std::string::npos)
-        name += "_code" + f.renderer.substr(colon + 1);
-    else if (f.size_limit > 0)
-        name += "_" + std::to_string(f.size_limit);
-    for (char& c : name)
-        if (c == '-')
-            c = 'm';
+    if (colon != std::string::npos) {
+        const std::string code = f.renderer.substr(colon + 1);
+        name += code.starts_with('-') ? "CodeMinus" + code.substr(1) : "Code" + code;
+    } else if (f.size_limit > 0) {
+        name += "Limit" + std::to_string(f.size_limit);
+    }
     return name;
 }
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "../../dialogs/resource.h"
 #include "custom_items.h"
 #include "driver_module.h"
 #include "host_fixture.h"
 #include "host_test.h"
+#include "resource.h"
 #include "win_test.h"
 #include "winres.h"
 

@@ -25,12 +25,12 @@
 #include <utility>
 #include <vector>
 
-#include "../../dialogs/resource.h"
 #include "build_variant.h"
 #include "commctrl.h"
 #include "driver_module.h"
 #include "host_test.h"
 #include "module_folder.h"
+#include "resource.h"
 #include "win_test.h"
 #include "winres.h"
 
