@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The harness and the decoder as a user meets them: their command lines (help, usage errors and the
 values they refuse), pictures whose header claims more than the file holds, and plots that lose
-output (a cancel, a full disk, a failing renderer), which must never pass for a whole plot.
+output (a cancel, a full disk, a failing renderer), which must never pass for a whole plot; and
+the script's `type` as a paste against `keys` key by key on the paper configuration dialog.
 
 Run by CTest with the harness of one build key, the decoder and the sample picture."""
 import argparse
@@ -213,6 +214,49 @@ class PlotTest(unittest.TestCase):
         self.assertFalse(os.path.exists(self.out))
 
 
+def custom_items(output, when):
+    """The 'name = value' lines under "Custom data items <when> the dialog" of `configure`."""
+    lines = output.splitlines()
+    start = lines.index(next(line for line in lines
+                             if line.startswith("Custom data items %s the dialog" % when)))
+    items = {}
+    for line in lines[start + 1:]:
+        if not line.startswith("  "):
+            break
+        name, _, value = line.strip().partition(" = ")
+        items[name] = value
+    return items
+
+
+class ConfigureTypeTest(unittest.TestCase):
+    def test_type_pastes_the_text_where_keys_type_it_key_by_key(self):
+        # The paper configuration dialog's feed adjustment edit (1035, dialog 133 behind button
+        # 1032) empties a text whose first character is no sign or digit, and keeps the last
+        # accepted value; a text of digits becomes the value. Pasted whole, "x5" is emptied and
+        # the value stays; typed key by key, the "x" is emptied and the "5" then typed alone is 5.
+        # OK in both dialogs writes the value as FeedOffset_360 (360 dpi).
+        with tempfile.TemporaryDirectory() as folder:
+            before = {}
+            stored = {}
+            for verb in ("type", "keys"):
+                work = os.path.join(folder, verb)
+                os.mkdir(work)
+                script = os.path.join(work, "script.txt")
+                with open(script, "w") as f:
+                    f.write("click 1032\n%s 1035 x5\nclick 1\nclick 1\n" % verb)
+                result = run([ARGS.host, "configure", "--script", script, "--dpi", "360",
+                              "--temp-folder", work, "--quiet"], timeout=120)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                self.assertIn("Dialog ended with OK: yes", result.stdout)
+                before[verb] = custom_items(result.stdout, "before")["FeedOffset_360"]
+                stored[verb] = custom_items(result.stdout, "after")["FeedOffset_360"]
+            # Both runs start from the model's value, which is not 5; the paste leaves it.
+            self.assertEqual(before["type"], before["keys"])
+            self.assertNotEqual(before["type"], "5")
+            self.assertEqual(stored["type"], before["type"])
+            self.assertEqual(stored["keys"], "5")
+
+
 def big_stream(path, width, height):
     """A whole stream (platform/bandrenderer/STREAM.md) of one copy of width x height pixels in
     bands of two rows, run-length encoded: each row steps through colours every 129 pixels.
@@ -357,6 +401,9 @@ def main():
     parser.add_argument("--decoder", required=True)
     parser.add_argument("--picture", required=True)
     ARGS, rest = parser.parse_known_args()
+    # Some commands run in a folder of their own.
+    ARGS.host, ARGS.decoder, ARGS.picture = (os.path.abspath(path) for path in
+                                             (ARGS.host, ARGS.decoder, ARGS.picture))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

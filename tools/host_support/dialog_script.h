@@ -2,18 +2,22 @@
 // so that the host harness can play it while the dialog runs headless. Controls are named by their
 // ids in the dialog templates; texts are UTF-8.
 //
+// clang-format off
 //   click ID            clicks a button or check box
 //   check ID 0|1        clicks a check box only when its state differs
 //   select ID TEXT      chooses the list entry whose text is TEXT exactly
-//   type ID TEXT        replaces an edit's whole text with TEXT, as a paste does (the edit's text
-//                       limit applies); an empty TEXT clears the edit
-//   keys ID TEXT        types TEXT key by key at the edit's caret
+//   type ID TEXT        selects the edit's whole text and pastes TEXT over it: the new text arrives
+//                       at once, cut at the edit's text limit, with one update and one change
+//                       notice; an empty TEXT deletes the selected text
+//   keys ID TEXT        types TEXT key by key at the edit's caret (a notice for each key)
 //   slider ID POS       drags a slider's thumb to POS and releases it
-//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN, HOME,
-//   END wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
+//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN, HOME
+//                       or END
+//   wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
 //   answer file PATH    the next file dialog returns PATH ("answer file cancel": it is cancelled)
 //   answer message ANS  the next message box is answered IDOK, IDCANCEL, IDYES or IDNO
 //   answer picker N     the next colour picker returns colour index N
+// clang-format on
 //
 // Lines whose first character other than blanks is "#" are comments; blank lines are skipped. TEXT
 // and PATH are the rest of the line after the blanks that follow the id (or the word "file"),
