@@ -26,6 +26,7 @@
 // the action that opens the box or dialog taking it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,8 +92,12 @@ std::string script_error_text(const Script_Error& error);
 // `errors` stays empty); the other lines still become actions.
 Dialog_Script parse_dialog_script(std::string_view text, std::vector<Script_Error>& errors);
 
+// The largest script file read: far more than any dialog needs, and small enough to hold.
+constexpr uint64_t kMostScriptBytes = uint64_t{1} << 20;
+
 // Reads and parses a script file (a UTF-8 byte order mark at its start is skipped). False, with an
-// error, when the file cannot be read or the script has faults.
+// error, when the file cannot be read, is not a regular file (a named pipe, a device) or holds more
+// than kMostScriptBytes, or when the script has faults.
 bool read_dialog_script(const std::string& path, Dialog_Script& script,
                         std::vector<Script_Error>& errors);
 
