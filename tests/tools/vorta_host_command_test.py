@@ -326,8 +326,8 @@ class InputFileTest(unittest.TestCase):
                 with self.subTest(command=command[1:]):
                     result = run(command, timeout=60)
                     self.assertEqual(result.returncode, status, result.stderr)
-                    self.assertIn("cannot open %s: not a regular file but %s" % (command[-1], kind),
-                                  result.stderr)
+                    self.assertIn(command[-1], result.stderr)
+                    self.assertIn("cannot be opened: not a regular file but " + kind, result.stderr)
                     self.assertFalse(os.path.exists(out))
 
     def test_a_script_is_read_up_to_its_bound(self):
@@ -346,8 +346,8 @@ class InputFileTest(unittest.TestCase):
                                   folder, "--quiet"], timeout=120)
                     self.assertEqual(result.returncode, status, result.stderr)
                     if status:
-                        self.assertIn("%s holds %d bytes, more than the %d bytes allowed"
-                                      % (script, size, bound), result.stderr)
+                        self.assertIn("the script %s holds %d bytes, more than the %d bytes "
+                                      "allowed" % (script, size, bound), result.stderr)
                     else:
                         self.assertIn("Dialog ended with OK: no", result.stdout)
 

@@ -34,23 +34,23 @@ Input_File open_input_file(const std::string& path, std::string& error, uint64_t
     // nothing for it). O_NOCTTY: a terminal named as input never becomes this process's terminal.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        error = std::string("cannot be opened: ") + std::strerror(errno);
         return nullptr;
     }
     File_Status status{};
     if (::fstat(fd, &status) != 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        error = std::string("cannot be opened: ") + std::strerror(errno);
         ::close(fd);
         return nullptr;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = "cannot open " + path + ": " + kind_of(status.st_mode);
+        error = std::string("cannot be opened: ") + kind_of(status.st_mode);
         ::close(fd);
         return nullptr;
     }
     Input_File file(::fdopen(fd, "rb"));
     if (!file) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        error = std::string("cannot be opened: ") + std::strerror(errno);
         ::close(fd);
         return nullptr;
     }
@@ -67,7 +67,7 @@ bool read_input_file(const std::string& path, uint64_t most_bytes, std::string& 
     if (!file)
         return false;
     if (size > most_bytes) {
-        error = path + " holds " + std::to_string(size) + " bytes, more than the " +
+        error = "holds " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(most_bytes) + " bytes allowed";
         return false;
     }

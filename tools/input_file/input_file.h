@@ -15,12 +15,14 @@ struct Input_File_Closer
 };
 using Input_File = std::unique_ptr<std::FILE, Input_File_Closer>;
 
-// Opens `path` for reading (binary). No file, with `error` set to "cannot open PATH: REASON", when
-// the system refuses it or it is not a regular file (REASON then names what it is: a folder, a
-// named pipe, a device or a socket). `size`, when given, receives the file's size in bytes.
+// Opens `path` for reading (binary). No file, with `error` set to "cannot be opened: REASON" (the
+// caller names the file), when the system refuses it or it is not a regular file (REASON then names
+// what it is: a folder, a named pipe, a device or a socket). `size`, when given, receives the
+// file's size in bytes.
 Input_File open_input_file(const std::string& path, std::string& error, uint64_t* size = nullptr);
 
 // Reads the whole regular file `path` into `text`, when it holds at most `most_bytes` bytes. False,
-// with `error` set, when it cannot be opened (as above), is larger, or cannot be read.
+// with `error` set as above, when it cannot be opened (as above), is larger ("holds N bytes, more
+// than the M bytes allowed"), or cannot be read ("cannot be read: REASON").
 bool read_input_file(const std::string& path, uint64_t most_bytes, std::string& text,
                      std::string& error);

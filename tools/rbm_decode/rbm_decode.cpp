@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     std::string open_error;
     const Input_File file = open_input_file(input, open_error);
     if (!file) {
-        std::fprintf(stderr, "rbm_decode: %s\n", open_error.c_str());
+        std::fprintf(stderr, "rbm_decode: %s %s\n", input.c_str(), open_error.c_str());
         return 2;
     }
     rbm_stream::Stream stream;
