@@ -212,18 +212,23 @@ struct File_Closer
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The stream's first fault holds `first_fault`; an empty `first_fault`: the stream is whole.
+void expect_first_fault(const rbm_stream::Stream& stream, const char* first_fault)
+{
+    const std::vector<std::string> faults = rbm_stream::faults(stream);
+    if (first_fault[0] == 0) {
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        return;
+    }
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find(first_fault), std::string::npos) << faults.front();
+}
+
 TEST(StrictDecoderTest, NamesTheFirstFaultOfEveryDamage)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const rbm_stream::Stream stream = rbm_stream::parse(c.stream);
-        const std::vector<std::string> faults = rbm_stream::faults(stream);
-        if (c.first_fault[0] == 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-            continue;
-        }
-        ASSERT_FALSE(faults.empty());
-        EXPECT_NE(faults.front().find(c.first_fault), std::string::npos) << faults.front();
+        expect_first_fault(rbm_stream::parse(c.stream), c.first_fault);
     }
 }
 
@@ -392,13 +397,7 @@ TEST(StreamCostTest, ImageStaysWithinThePageTheJobStates)
         EXPECT_TRUE(stream.errors.empty()) << stream.errors.front();
         EXPECT_EQ(stream.image_width(), c.width);
         EXPECT_EQ(stream.image_height(), c.height);
-        const std::vector<std::string> faults = rbm_stream::faults(stream);
-        if (c.fault[0] == 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-            continue;
-        }
-        ASSERT_FALSE(faults.empty());
-        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+        expect_first_fault(stream, c.fault);
     }
 }
 

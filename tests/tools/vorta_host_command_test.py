@@ -25,6 +25,8 @@ import tempfile
 import unittest
 import zlib
 
+from harness_output import section
+
 ARGS = None
 
 
@@ -352,20 +354,6 @@ class InputFileTest(unittest.TestCase):
                         self.assertIn("Dialog ended with OK: no", result.stdout)
 
 
-def custom_items(output, when):
-    """The 'name = value' lines under "Custom data items <when> the dialog" of `configure`."""
-    lines = output.splitlines()
-    start = lines.index(next(line for line in lines
-                             if line.startswith("Custom data items %s the dialog" % when)))
-    items = {}
-    for line in lines[start + 1:]:
-        if not line.startswith("  "):
-            break
-        name, _, value = line.strip().partition(" = ")
-        items[name] = value
-    return items
-
-
 class ConfigureTypeTest(unittest.TestCase):
     def test_type_pastes_the_text_where_keys_type_it_key_by_key(self):
         # The paper configuration dialog's feed adjustment edit (1035, dialog 133 behind button
@@ -386,8 +374,10 @@ class ConfigureTypeTest(unittest.TestCase):
                               "--temp-folder", work, "--quiet"], timeout=120)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertIn("Dialog ended with OK: yes", result.stdout)
-                before[verb] = custom_items(result.stdout, "before")["FeedOffset_360"]
-                stored[verb] = custom_items(result.stdout, "after")["FeedOffset_360"]
+                items = {when: section(result.stdout, "Custom data items %s the dialog" % when)
+                         for when in ("before", "after")}
+                before[verb] = items["before"]["FeedOffset_360"]
+                stored[verb] = items["after"]["FeedOffset_360"]
             # Both runs start from the model's value, which is not 5; the paste leaves it.
             self.assertEqual(before["type"], before["keys"])
             self.assertNotEqual(before["type"], "5")

@@ -8,6 +8,7 @@
 // 5. a trackbar moved by keys or the mouse wheel notifies its parent as a drag does, but without
 //    NM_RELEASEDCAPTURE, and TBM_SETPOS never paints from inside the call.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,23 @@ std::vector<UINT> commands_from(HWND parent, int id)
         }
     }
     return codes;
+}
+
+// Plays a dialog that corrects an edit in place: at each EN_UPDATE the parent receives, the edit's
+// text is added to `seen`, then `correct` may rewrite it (which notifies again).
+void correct_on_update(HWND edit, std::vector<std::u16string>& seen,
+                       std::function<void(HWND edit, const std::u16string& text)> correct)
+{
+    win_test::dialog_handler() = [edit, &seen, correct](HWND, UINT message, WPARAM wparam,
+                                                        LPARAM) -> INT_PTR {
+        if (message == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) {
+            WCHAR text[256] = {};
+            GetWindowTextW(edit, text, 256);
+            seen.push_back(text);
+            correct(edit, text);
+        }
+        return FALSE;
+    };
 }
 
 // ---- Progress bar ----
@@ -195,19 +213,14 @@ TEST_F(WinControlTest, EditHandlerMayRewriteTheTextWhileNotified)
     const HWND parent = make_parent();
     const HWND edit = make_control(parent, u"Edit", 0, 1035);
     std::vector<std::u16string> seen;
-    win_test::dialog_handler() = [&](HWND, UINT message, WPARAM wparam, LPARAM) -> INT_PTR {
-        if (message == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) {
-            const std::u16string text = text_of(edit);
-            seen.push_back(text);
-            BOOL ok = FALSE;
-            const int value = static_cast<int>(GetDlgItemInt(GetParent(edit), 1035, &ok, TRUE));
-            if (ok && value < -70) {
-                SetWindowTextW(edit, u"-70");
-                SendMessageW(edit, EM_SETSEL, 3, 3);
-            }
+    correct_on_update(edit, seen, [](HWND edit, const std::u16string&) {
+        BOOL ok = FALSE;
+        const int value = static_cast<int>(GetDlgItemInt(GetParent(edit), 1035, &ok, TRUE));
+        if (ok && value < -70) {
+            SetWindowTextW(edit, u"-70");
+            SendMessageW(edit, EM_SETSEL, 3, 3);
         }
-        return FALSE;
-    };
+    });
     EXPECT_TRUE(vorta_win::type_text(edit, u"-75"));
     EXPECT_EQ(text_of(edit), u"-70");
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"-", u"-7", u"-75", u"-70"}));
@@ -273,15 +286,10 @@ TEST_F(WinControlTest, PastedTextReachesTheHandlerWholeWhereTypedTextArrivesKeyB
     const HWND parent = make_parent();
     const HWND edit = make_control(parent, u"Edit", 0, 1035);
     std::vector<std::u16string> seen;
-    win_test::dialog_handler() = [&](HWND, UINT message, WPARAM wparam, LPARAM) -> INT_PTR {
-        if (message == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) {
-            const std::u16string text = text_of(edit);
-            seen.push_back(text);
-            if (!text.empty() && (text[0] < u'0' || text[0] > u'9'))
-                SetWindowTextW(edit, u"");
-        }
-        return FALSE;
-    };
+    correct_on_update(edit, seen, [](HWND edit, const std::u16string& text) {
+        if (!text.empty() && (text[0] < u'0' || text[0] > u'9'))
+            SetWindowTextW(edit, u"");
+    });
     EXPECT_TRUE(vorta_win::paste_text(edit, u"x5"));
     EXPECT_EQ(text_of(edit), u"");
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"x5", u""}));
