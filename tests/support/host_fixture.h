@@ -2,8 +2,7 @@
 //
 // Two ways to reach the driver:
 // - module tests load a staged driver module (or a copy of it in a folder of the test's own)
-// through
-//   LoadLibraryW, exactly as a host does; `Module_Folder` lays such folders out;
+//   through LoadLibraryW, exactly as a host does; `Module_Folder` lays such folders out;
 // - unit tests link the driver's objects into the test program itself. The program then stands in
 //   for the driver module: its own file is the "driver path", so `install_driver_files()` places
 //   the resource module and the model file where the driver looks for them beside the program, and

@@ -1,7 +1,7 @@
 // The dialog script player on dialogs of the Windows stand-in, made from templates of this file:
 // 1. each action reaches the control by its id and does what a user's action does, the check
-//    action clicking only when the state differs, the type action replacing the whole text within
-//    the edit's limit;
+//    action clicking only when the state differs, the type action pasting over the whole text
+//    (cut at the edit's limit, one change notice) where the keys action types key by key;
 // 2. an action that opens a nested modal dialog hands the following lines to it until it ends,
 //    then the outer dialog takes the rest;
 // 3. a fault (no such control, wrong kind, hidden, disabled, no such entry, position outside the
@@ -45,6 +45,7 @@ enum Ids
     kImport = 112,   // a file-open dialog
     kColour = 113,   // the colour picker
     kPost = 114,     // posts a message to the dialog
+    kDigits = 115,   // edit whose text must start with a digit, as the paper settings' edits
     kInnerEdit = 201,
     kInnerSlider = 202, // -50 to 50
 };
@@ -66,6 +67,7 @@ const VORTA_DIALOG_CONTROL kOuterControls[] = {
     VORTA_PUSHBUTTON(u"Import...", kImport, 50, 100, 40, 14),
     VORTA_PUSHBUTTON(u"Colour...", kColour, 95, 100, 40, 14),
     VORTA_PUSHBUTTON(u"Post", kPost, 140, 100, 40, 14),
+    VORTA_EDITTEXT(kDigits, 75, 40, 30, 12),
     VORTA_DEFPUSHBUTTON(u"OK", IDOK, 100, 120, 50, 14),
     VORTA_PUSHBUTTON(u"Cancel", IDCANCEL, 155, 120, 50, 14),
 };
@@ -93,10 +95,12 @@ struct Seen
     int apply_at_ok = -1;            // the state of kApply when OK ended the dialog
     int list_at_ok = -1;             // the selection of kList at OK
     std::u16string edit_at_ok;       // the text of kEdit at OK
-    int slider_at_ok = -1;           // kSlider's position at OK
-    INT_PTR inner_result = -99;      // what the inner dialog returned
-    std::u16string inner_edit;       // the inner edit's text at its OK
-    int inner_slider = -99;          // the inner slider's position at its OK
+    std::u16string digits_at_ok;     // the text of kDigits at OK
+    std::vector<std::u16string> updates; // the text of kEdit or kDigits at each EN_UPDATE
+    int slider_at_ok = -1;               // kSlider's position at OK
+    INT_PTR inner_result = -99;          // what the inner dialog returned
+    std::u16string inner_edit;           // the inner edit's text at its OK
+    int inner_slider = -99;              // the inner slider's position at its OK
     std::vector<std::u16string> imports; // each file dialog's path, "(cancelled)" when cancelled
     std::vector<int> colours;            // each colour picker's answer
 };
@@ -168,6 +172,7 @@ void on_command(HWND dialog, int id)
         seen.apply_at_ok = static_cast<int>(IsDlgButtonChecked(dialog, kApply));
         seen.list_at_ok = static_cast<int>(SendDlgItemMessageW(dialog, kList, CB_GETCURSEL, 0, 0));
         seen.edit_at_ok = text_of(GetDlgItem(dialog, kEdit));
+        seen.digits_at_ok = text_of(GetDlgItem(dialog, kDigits));
         seen.slider_at_ok =
             static_cast<int>(SendDlgItemMessageW(dialog, kSlider, TBM_GETPOS, 0, 0));
         EndDialog(dialog, IDOK);
@@ -202,6 +207,14 @@ INT_PTR outer_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_COMMAND:
         if (HIWORD(wparam) == BN_CLICKED)
             on_command(dialog, LOWORD(wparam));
+        if (HIWORD(wparam) == EN_UPDATE && (LOWORD(wparam) == kEdit || LOWORD(wparam) == kDigits)) {
+            const HWND edit = GetDlgItem(dialog, LOWORD(wparam));
+            const std::u16string text = text_of(edit);
+            seen.updates.push_back(text);
+            // A text that starts with anything but a digit is emptied.
+            if (LOWORD(wparam) == kDigits && !text.empty() && (text[0] < u'0' || text[0] > u'9'))
+                SetWindowTextW(edit, u"");
+        }
         return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
@@ -338,6 +351,44 @@ TEST_F(DialogScriptPlayerTest, TypeReplacesTheWholeTextWithinTheLimit)
         EXPECT_EQ(run(player), IDOK);
         EXPECT_TRUE(player.ok());
         EXPECT_EQ(seen.edit_at_ok, c.text);
+    }
+}
+
+TEST_F(DialogScriptPlayerTest, TypePastesTheTextWhereKeysTypeItKeyByKey)
+{
+    // The edit's handler sees each change; kDigits empties a text that starts with no digit.
+    struct Case
+    {
+        const char* lines;
+        std::u16string edit, digits;         // the texts at OK
+        std::vector<std::u16string> updates; // what the handler saw
+    };
+    const Case cases[] = {
+        // The whole text at once: one notice, cut at the limit of 3.
+        {"type 105 12345", u"123", u"", {u"123"}},
+        {"type 105 12", u"12", u"", {u"12"}},
+        // "x5" pasted is emptied; typed, the "x" is emptied and the "5" stays.
+        {"type 115 x5", u"xyz", u"", {u"x5", u""}},
+        {"keys 115 x5", u"xyz", u"5", {u"x", u"", u"5"}},
+        // A paste over a text that was typed.
+        {"keys 115 12\ntype 115 7", u"xyz", u"7", {u"1", u"12", u"7"}},
+        // Clearing deletes the selection: one notice.
+        {"type 105", u"", u"", {u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        seen = Seen{};
+        const Dialog_Script script = parse(std::string(c.lines) + "\nclick 1\n");
+        Dialog_Script_Player player(script);
+        EXPECT_EQ(run(player), IDOK);
+        EXPECT_TRUE(player.ok());
+        EXPECT_EQ(seen.edit_at_ok, c.edit);
+        EXPECT_EQ(seen.digits_at_ok, c.digits);
+        // The dialog's own initialisation sets kEdit's text first.
+        ASSERT_FALSE(seen.updates.empty());
+        EXPECT_EQ(seen.updates.front(), u"xyz");
+        EXPECT_EQ(std::vector<std::u16string>(seen.updates.begin() + 1, seen.updates.end()),
+                  c.updates);
     }
 }
 

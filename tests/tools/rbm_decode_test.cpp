@@ -2,7 +2,9 @@
 // format (platform/bandrenderer/STREAM.md: chunk = tag, u32 length, payload; bands as raw RGB with
 // the CRC-32 that zlib's crc32 gives), each whole or damaged in one way, and the first fault the
 // decoder names for each. The file reader (chunk by chunk, pixels not kept) must find the same
-// faults as the reader of a stream in memory.
+// faults as the reader of a stream in memory. What a stream costs follows what it holds: the lists
+// of errors and faults stop at rbm_stream::kMaxListed texts (the rest counted), and a copy's image
+// stays within the page its job states, or the rows its bands carry when it states none.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -38,6 +40,22 @@ Bytes job(uint16_t version = 1)
 {
     Bytes payload(0x64, 0);
     byte_image::put_u16(payload.data(), version);
+    for (int i = 0; i < 5; ++i)
+        append_u16(payload, 0);
+    return chunk("VJOB", payload);
+}
+
+// A job start that states its page: paper and printable width and length in dots (job start
+// offsets 0x1C, 0x20, 0x24 and 0x28).
+Bytes job_on_page(int32_t paper_width, int32_t paper_length, int32_t printable_width,
+                  int32_t printable_length)
+{
+    Bytes payload(0x64, 0);
+    byte_image::put_u16(payload.data(), 1);
+    byte_image::put_i32(payload.data() + 0x1C, paper_width);
+    byte_image::put_i32(payload.data() + 0x20, paper_length);
+    byte_image::put_i32(payload.data() + 0x24, printable_width);
+    byte_image::put_i32(payload.data() + 0x28, printable_length);
     for (int i = 0; i < 5; ++i)
         append_u16(payload, 0);
     return chunk("VJOB", payload);
@@ -194,18 +212,23 @@ struct File_Closer
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The stream's first fault holds `first_fault`; an empty `first_fault`: the stream is whole.
+void expect_first_fault(const rbm_stream::Stream& stream, const char* first_fault)
+{
+    const std::vector<std::string> faults = rbm_stream::faults(stream);
+    if (first_fault[0] == 0) {
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        return;
+    }
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find(first_fault), std::string::npos) << faults.front();
+}
+
 TEST(StrictDecoderTest, NamesTheFirstFaultOfEveryDamage)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const rbm_stream::Stream stream = rbm_stream::parse(c.stream);
-        const std::vector<std::string> faults = rbm_stream::faults(stream);
-        if (c.first_fault[0] == 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-            continue;
-        }
-        ASSERT_FALSE(faults.empty());
-        EXPECT_NE(faults.front().find(c.first_fault), std::string::npos) << faults.front();
+        expect_first_fault(rbm_stream::parse(c.stream), c.first_fault);
     }
 }
 
@@ -262,6 +285,153 @@ TEST(StrictDecoderTest, EveryFaultIsListedInStreamOrder)
         return f.find("copy 2: no job end") != std::string::npos;
     });
     EXPECT_TRUE(later);
+}
+
+// ---- What a stream costs ----
+
+// Bytes of a chunk whose tag is no chunk's and whose length is 0: what 8 zero bytes read as.
+Bytes no_chunk()
+{
+    return Bytes(8, 0);
+}
+
+TEST(StreamCostTest, ErrorsAndFaultsStopAtTheListedMostAndCountTheRest)
+{
+    // kMaxListed + 500 chunks that are no chunks: 12 kB, an error each.
+    Bytes bytes;
+    for (size_t i = 0; i < rbm_stream::kMaxListed + 500; ++i) {
+        const Bytes one = no_chunk();
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    const rbm_stream::Stream stream = rbm_stream::parse(bytes);
+    EXPECT_EQ(stream.errors.size(), rbm_stream::kMaxListed);
+    EXPECT_EQ(stream.errors_dropped, 500u);
+    // The first ones are kept, in stream order.
+    EXPECT_EQ(stream.errors.front().rfind("offset 0: ", 0), 0u) << stream.errors.front();
+    EXPECT_EQ(stream.errors.back().rfind(
+                  "offset " + std::to_string(8 * (rbm_stream::kMaxListed - 1)) + ": ", 0),
+              0u)
+        << stream.errors.back();
+    size_t found = 0;
+    const std::vector<std::string> faults = rbm_stream::faults(stream, &found);
+    EXPECT_EQ(faults.size(), rbm_stream::kMaxListed);
+    EXPECT_EQ(found, rbm_stream::kMaxListed + 500);
+    EXPECT_EQ(faults.front(), stream.errors.front());
+    EXPECT_NE(rbm_stream::summary(stream).find("error: 500 more, not listed"), std::string::npos);
+
+    // A copy of many misplaced bands (each after the page end): the out-of-place chunks of the
+    // copy stop at the most listed, and the faults keep the first ones by offset.
+    Bytes misplaced = join({job(), page(), band(0, 2), page_end(1, 2)});
+    for (size_t i = 0; i < rbm_stream::kMaxListed + 7; ++i) {
+        const Bytes late = band(2, 2);
+        misplaced.insert(misplaced.end(), late.begin(), late.end());
+    }
+    const rbm_stream::Stream late = rbm_stream::parse(misplaced);
+    ASSERT_EQ(late.copies.size(), 1u);
+    EXPECT_EQ(late.copies[0].order_errors.size(), rbm_stream::kMaxListed);
+    EXPECT_EQ(late.copies[0].order_errors_dropped, 7u);
+    const std::vector<std::string> late_faults = rbm_stream::faults(late, &found);
+    EXPECT_EQ(late_faults.size(), rbm_stream::kMaxListed);
+    // Per late band: out of place and out of order (duplicated from the second on); then no job
+    // end.
+    EXPECT_GT(found, 2 * rbm_stream::kMaxListed);
+    EXPECT_NE(late_faults.front().find("copy 1: band outside the page"), std::string::npos)
+        << late_faults.front();
+}
+
+TEST(StreamCostTest, ImageStaysWithinThePageTheJobStates)
+{
+    // Invariant: a copy's image shows its bands, but never beyond the page its job states (paper
+    // or printable size, whichever is larger, and rbm_stream::kPageSlack dots more), and without a
+    // stated page never taller than the rows its bands carry. A band beyond the stated page is a
+    // fault. Values worked out from that rule: a page of 3 x 5 dots (paper 10 x 20) reaches
+    // 10 + 720 columns and 20 + 720 rows.
+    constexpr int32_t kSlack = rbm_stream::kPageSlack;
+    struct Case
+    {
+        const char* name;
+        Bytes stream;
+        int32_t width, height; // of the image
+        const char* fault;     // the first fault; empty: none
+    };
+    const Case cases[] = {
+        {"whole, page stated",
+         join({job_on_page(10, 20, 3, 5), page(), band(0, 2), band(2, 2), band(4, 1),
+               page_end(3, 5), job_end(0, 3, 5)}),
+         3, 5, ""},
+        {"whole, no page stated", whole_copy(), 3, 5, ""},
+        // A band sent at row 2^24: the image ends with the last band inside the page.
+        {"band far below the stated page",
+         join({job_on_page(10, 20, 3, 5), page(), band(0, 2), band(2, 2), band(1 << 24, 1),
+               page_end(3, 5), job_end(0, 3, 5)}),
+         3, 4, "lies beyond the page the job states (10 x 20 dots with 720 dots to spare)"},
+        {"band far below, no page stated",
+         join({job(), page(), band(0, 2), band(2, 2), band(1 << 24, 1), page_end(3, 5),
+               job_end(0, 3, 5)}),
+         3, 4, "copy 1: missing band: rows 4 to 16777215 were not sent"},
+        // Within the slack: the bands run past the stated page by a few rows, as the device's
+        // printable area may.
+        {"rows within the slack",
+         join({job_on_page(3, 1, 3, 1), page(), band(0, 2), band(2, 2), band(4, 1), page_end(3, 5),
+               job_end(0, 3, 5)}),
+         3, 5, ""},
+        // The last band crosses the bound: the image is cut at it.
+        {"band across the bound",
+         join({job_on_page(3, 1, 3, 1), page(), band(0, 2), band(kSlack, 2), page_end(2, 4),
+               job_end(0, 2, 4)}),
+         3, 1 + kSlack, "lies beyond the page the job states"},
+        // A gap inside the stated page stays in the image (magenta rows).
+        {"missing band inside the page",
+         join({job_on_page(10, 20, 3, 5), page(), band(0, 2), band(4, 1), page_end(2, 3),
+               job_end(0, 2, 3)}),
+         3, 5, "copy 1: missing band: rows 2 to 3 were not sent"},
+        // Without a stated page the image is at most the 3 rows carried: the band at row 4 starts
+        // below them and is left out, so the image shows rows 0 and 1.
+        {"missing band, no page stated",
+         join({job(), page(), band(0, 2), band(4, 1), page_end(2, 3), job_end(0, 2, 3)}), 3, 2,
+         "copy 1: missing band: rows 2 to 3 were not sent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rbm_stream::Stream stream = rbm_stream::parse(c.stream);
+        EXPECT_TRUE(stream.errors.empty()) << stream.errors.front();
+        EXPECT_EQ(stream.image_width(), c.width);
+        EXPECT_EQ(stream.image_height(), c.height);
+        expect_first_fault(stream, c.fault);
+    }
+}
+
+TEST(StreamCostTest, MissingRowsAreCountedFromTheBands)
+{
+    // Rows of [0, height) that no band covers, worked out by hand for each set of bands.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> bands; // top, rows
+        int32_t height;
+        uint32_t missing;
+    };
+    const Case cases[] = {
+        {"whole", {{0, 2}, {2, 2}, {4, 1}}, 5, 0},
+        {"gap", {{0, 2}, {4, 1}}, 5, 2},
+        {"overlapping and out of order", {{2, 2}, {0, 2}, {1, 2}, {3, 2}}, 6, 1},
+        {"inside another band", {{0, 4}, {1, 1}, {3, 2}}, 6, 1},
+        {"beyond the height", {{0, 2}, {1 << 24, 2}}, 4, 2},
+        {"none", {}, 3, 3},
+        {"no height", {{0, 2}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rbm_stream::Copy copy;
+        for (const auto& [top, rows] : c.bands) {
+            rbm_stream::Band band;
+            band.top = top;
+            band.rows = rows;
+            band.width = kWidth;
+            copy.bands.push_back(band);
+        }
+        EXPECT_EQ(copy.missing_rows(c.height), c.missing);
+    }
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
 """The harness and the decoder as a user meets them: their command lines (help, usage errors and the
 values they refuse), pictures whose header claims more than the file holds, and plots that lose
-output (a cancel, a full disk, a failing renderer), which must never pass for a whole plot.
+output (a cancel, a full disk, a failing renderer), which must never pass for a whole plot. Nothing
+of the user's is removed by a tool that did not write it, and nothing waits without end: the harness
+names an output it cannot open before it draws and removes only a file it made; only regular files
+are read (a named pipe or a device is refused at once), a script only up to its bound; the decoder
+writes no image over its own stream, and its cost follows the stream's sound part (its lists are
+capped, its images kept within the job's page). And the script's `type` as a paste against `keys`
+key by key on the paper configuration dialog.
 
-Run by CTest with the harness of one build key, the decoder and the sample picture."""
+Run by CTest with the harness of one build key, the decoder and the sample picture. Every command
+runs with a timeout: one that would wait without end fails its test instead of holding the run."""
 import argparse
+import errno
 import os
 import re
 import resource
@@ -17,10 +25,12 @@ import tempfile
 import unittest
 import zlib
 
+from harness_output import section
+
 ARGS = None
 
 
-def run(command, env=None, limit_file_size=None, timeout=600):
+def run(command, env=None, limit_file_size=None, timeout=600, cwd=None):
     """Runs a command; with limit_file_size, no file it writes may pass that many bytes (writes
     beyond fail as on a full disk, SIGXFSZ ignored)."""
     def limit():
@@ -31,7 +41,7 @@ def run(command, env=None, limit_file_size=None, timeout=600):
     if env:
         full_env.update(env)
     return subprocess.run(command, capture_output=True, text=True, env=full_env, timeout=timeout,
-                          preexec_fn=limit if limit_file_size else None)
+                          preexec_fn=limit if limit_file_size else None, cwd=cwd)
 
 
 def png_size(path):
@@ -213,6 +223,207 @@ class PlotTest(unittest.TestCase):
         self.assertFalse(os.path.exists(self.out))
 
 
+class OutputFileTest(unittest.TestCase):
+    """The printer-data file named by --out: opened before anything is drawn, and removed after a
+    failed plot only when this run made it."""
+
+    def setUp(self):
+        self.folder_object = tempfile.TemporaryDirectory()
+        self.folder = self.folder_object.name
+
+    def tearDown(self):
+        self.folder_object.cleanup()
+
+    def test_an_output_that_cannot_be_opened_is_named_before_the_drawing(self):
+        # Each case makes what --out names, and the system's reason for refusing it (os.strerror
+        # gives the text the harness's C library gives). A named pipe without a reader refuses a
+        # writer that will not wait (ENXIO). A read-only file refuses only a user other than root,
+        # who may write to any file.
+        def folder(path):
+            os.mkdir(path)
+
+        def pipe(path):
+            os.mkfifo(path)
+
+        def read_only(path):
+            with open(path, "w") as f:
+                f.write("the user's file\n")
+            os.chmod(path, 0o444)
+
+        cases = [("folder", folder, errno.EISDIR),
+                 ("pipe", pipe, errno.ENXIO),
+                 (os.path.join("no-such-folder", "x.prn"), None, errno.ENOENT)]
+        if os.geteuid() != 0:
+            cases.append(("read-only.prn", read_only, errno.EACCES))
+        for name, make, code in cases:
+            with self.subTest(output=name):
+                out = os.path.join(self.folder, name)
+                if make:
+                    make(out)
+                before = sorted(os.listdir(self.folder))
+                result = run([ARGS.host, "plot", "--out", out, "--dpi", "360"], timeout=60)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("vorta_host: the printer data file %s cannot be opened for writing: %s"
+                              % (out, os.strerror(code)), result.stderr)
+                # Named before anything was drawn (the harness says "plotting ..." and "drawing
+                # ..." when it starts to).
+                self.assertNotIn("plotting", result.stderr)
+                self.assertNotIn("drawing", result.stderr)
+                self.assertNotIn("host error", result.stderr)
+                # What was there is still there, as it was.
+                self.assertEqual(sorted(os.listdir(self.folder)), before)
+                if make is folder:
+                    self.assertEqual(os.listdir(out), [])
+
+    def test_a_failed_plot_removes_only_a_file_that_it_made(self):
+        # A renderer failure after some bands (the file holds part of a job), and a cancel while
+        # drawing (nothing is sent), each over no file and over a file of the user's.
+        failure = ({"VORTA_RBM_CONFIG": "fail=BandOut@5:-3"}, [])
+        cancel = ({}, ["--cancel-after", "0"])
+        cases = [
+            ("failure, no file before", failure, None, False, "removed the incomplete printer"),
+            ("failure over the user's file", failure, b"old\n", True,
+             "is INCOMPLETE (kept: it was there before this run)"),
+            ("cancel, no file before", cancel, None, False, "no printer data written to"),
+            ("cancel over the user's file", cancel, b"old\n", True,
+             "(it was left as it was)"),
+        ]
+        for name, (env, extra), before, kept, says in cases:
+            with self.subTest(case=name):
+                out = os.path.join(self.folder, name.replace(" ", "-").replace("'", "") + ".prn")
+                if before is not None:
+                    with open(out, "wb") as f:
+                        f.write(before)
+                result = run([ARGS.host, "plot", "--out", out, "--dpi", "360", "--quiet"] + extra,
+                             env=env)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(says, result.stderr)
+                self.assertEqual(os.path.exists(out), kept, result.stderr)
+                if extra:
+                    # Nothing was sent: the user's file holds what it held.
+                    if kept:
+                        with open(out, "rb") as f:
+                            self.assertEqual(f.read(), before)
+
+
+class InputFileTest(unittest.TestCase):
+    """Pictures, scripts and streams are read only from regular files, scripts only up to their
+    bound."""
+
+    def test_a_named_pipe_or_a_device_is_refused_at_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            pipe = os.path.join(folder, "pipe")
+            os.mkfifo(pipe)
+            out = os.path.join(folder, "x.prn")
+            # (command, status, what the file is said to be); /dev/zero never ends, a named pipe
+            # without a writer holds its reader.
+            cases = []
+            for path, kind in ((pipe, "a named pipe"), ("/dev/zero", "a device")):
+                cases += [
+                    ([ARGS.host, "plot", "--out", out, "--picture", path], 1, kind),
+                    ([ARGS.host, "configure", "--script", path], 1, kind),
+                    ([ARGS.decoder, path], 2, kind),
+                ]
+            for command, status, kind in cases:
+                with self.subTest(command=command[1:]):
+                    result = run(command, timeout=60)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertIn(command[-1], result.stderr)
+                    self.assertIn("cannot be opened: not a regular file but " + kind, result.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+    def test_a_script_is_read_up_to_its_bound(self):
+        # 1 MiB: a script of that size is played (comment lines, then Cancel), one byte more is
+        # refused before anything is read.
+        bound = 1 << 20
+        with tempfile.TemporaryDirectory() as folder:
+            for size, status in ((bound, 0), (bound + 1, 1)):
+                with self.subTest(size=size):
+                    script = os.path.join(folder, "script-%d.txt" % size)
+                    tail = b"click 2\n"
+                    with open(script, "wb") as f:
+                        f.write(b"#" * (size - len(tail) - 1) + b"\n" + tail)
+                    self.assertEqual(os.path.getsize(script), size)
+                    result = run([ARGS.host, "configure", "--script", script, "--temp-folder",
+                                  folder, "--quiet"], timeout=120)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    if status:
+                        self.assertIn("the script %s holds %d bytes, more than the %d bytes "
+                                      "allowed" % (script, size, bound), result.stderr)
+                    else:
+                        self.assertIn("Dialog ended with OK: no", result.stdout)
+
+
+class ConfigureTypeTest(unittest.TestCase):
+    def test_type_pastes_the_text_where_keys_type_it_key_by_key(self):
+        # The paper configuration dialog's feed adjustment edit (1035, dialog 133 behind button
+        # 1032) empties a text whose first character is no sign or digit, and keeps the last
+        # accepted value; a text of digits becomes the value. Pasted whole, "x5" is emptied and
+        # the value stays; typed key by key, the "x" is emptied and the "5" then typed alone is 5.
+        # OK in both dialogs writes the value as FeedOffset_360 (360 dpi).
+        with tempfile.TemporaryDirectory() as folder:
+            before = {}
+            stored = {}
+            for verb in ("type", "keys"):
+                work = os.path.join(folder, verb)
+                os.mkdir(work)
+                script = os.path.join(work, "script.txt")
+                with open(script, "w") as f:
+                    f.write("click 1032\n%s 1035 x5\nclick 1\nclick 1\n" % verb)
+                result = run([ARGS.host, "configure", "--script", script, "--dpi", "360",
+                              "--temp-folder", work, "--quiet"], timeout=120)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                self.assertIn("Dialog ended with OK: yes", result.stdout)
+                items = {when: section(result.stdout, "Custom data items %s the dialog" % when)
+                         for when in ("before", "after")}
+                before[verb] = items["before"]["FeedOffset_360"]
+                stored[verb] = items["after"]["FeedOffset_360"]
+            # Both runs start from the model's value, which is not 5; the paste leaves it.
+            self.assertEqual(before["type"], before["keys"])
+            self.assertNotEqual(before["type"], "5")
+            self.assertEqual(stored["type"], before["type"])
+            self.assertEqual(stored["keys"], "5")
+
+
+class TempFolderTest(unittest.TestCase):
+    def test_a_relative_temporary_folder_is_taken_from_the_current_folder(self):
+        # The driver keeps its working file in the temporary folder the host reports; a relative
+        # --temp-folder names the folder below the one the harness starts in. Opening the custom
+        # properties dialog writes the default text there (then Cancel).
+        for relative in ("settings", os.path.join(".", "settings", "..", "settings")):
+            with self.subTest(temp_folder=relative), tempfile.TemporaryDirectory() as folder:
+                os.mkdir(os.path.join(folder, "settings"))
+                script = os.path.join(folder, "cancel.txt")
+                with open(script, "w") as f:
+                    f.write("click 2\n")
+                result = run([ARGS.host, "configure", "--script", script, "--temp-folder",
+                              relative, "--quiet"], cwd=folder, timeout=120)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(os.listdir(os.path.join(folder, "settings")),
+                                 ["vortaPLW8800.rz_"])
+
+
+def stream_chunk(tag, data):
+    return tag + struct.pack("<I", len(data)) + data
+
+
+def small_stream(width, tops, page=None):
+    """A stream (platform/bandrenderer/STREAM.md) of one copy whose raw bands of two rows of
+    `width` grey pixels start at `tops`; `page` (paper and printable width and length in dots) is
+    stated in the job start. The end counts count the bands sent."""
+    job = bytearray(0x64)
+    job[0] = 1  # format version
+    if page:
+        struct.pack_into("<iiii", job, 0x1C, *page)
+    pixels = bytes([200]) * (width * 3 * 2)
+    out = stream_chunk(b"VJOB", bytes(job) + bytes(10)) + stream_chunk(b"VPAG", bytes(8))
+    for top in tops:
+        out += stream_chunk(b"VBND", struct.pack("<iiiB3xI", top, 2, width, 0, zlib.crc32(pixels)) +
+                            pixels)
+    count = struct.pack("<II", len(tops), 2 * len(tops))
+    return out + stream_chunk(b"VEOP", count) + stream_chunk(b"VEOJ", bytes(4) + count + bytes(2))
+
+
 def big_stream(path, width, height):
     """A whole stream (platform/bandrenderer/STREAM.md) of one copy of width x height pixels in
     bands of two rows, run-length encoded: each row steps through colours every 129 pixels.
@@ -341,6 +552,62 @@ class DecoderTest(unittest.TestCase):
             # About one band, far from the image's 805 MB (sanitizer runtimes included).
             self.assertLess(peak_kib, 256 * 1024)
 
+    def test_no_image_is_written_over_its_own_stream(self):
+        # The stream under a name the decoder would give an image (PREFIX-copy1.png), reached by
+        # that name, a hard link and a symbolic link: refused before anything is written.
+        data = small_stream(4, [0, 2], page=(4, 4, 4, 4))
+        with tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "plot-copy1.png")
+            with open(stream, "wb") as f:
+                f.write(data)
+            cases = [("the stream's own name", "plot", None),
+                     ("a hard link", "hard", os.link),
+                     ("a symbolic link", "soft", os.symlink)]
+            for name, prefix, link in cases:
+                with self.subTest(case=name):
+                    prefix = os.path.join(folder, prefix)
+                    if link:
+                        link(stream, prefix + "-copy1.png")
+                    result = run([ARGS.decoder, "-o", prefix, stream], timeout=60)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn("would be written over the stream", result.stderr)
+                    with open(stream, "rb") as f:
+                        self.assertEqual(f.read(), data)
+            # Another prefix decodes it whole.
+            result = run([ARGS.decoder, "-o", os.path.join(folder, "other"), stream], timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(png_size(os.path.join(folder, "other-copy1.png")), ((4, 4), True))
+
+    def test_a_band_far_below_the_page_costs_no_more_than_the_page(self):
+        # A page of 16 x 8 dots in four bands of two rows, the last sent at row 2^24: the faults
+        # come first, and the image ends with the bands inside the page (the misplaced band would
+        # make it 2^24 + 2 rows).
+        with tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "far.prn")
+            with open(stream, "wb") as f:
+                f.write(small_stream(16, [0, 2, 4, 1 << 24], page=(16, 8, 16, 8)))
+            result = run([ARGS.decoder, stream], timeout=120)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            first = result.stderr.splitlines()[0]
+            self.assertIn("band at top 16777216 (2 rows of 16 pixels) lies beyond the page the "
+                          "job states", first)
+            self.assertIn("image: 16 x 6", result.stdout)
+            self.assertEqual(png_size(os.path.join(folder, "far-copy1.png")), ((16, 6), True))
+
+    def test_faults_beyond_the_listed_most_are_counted(self):
+        # 100 kB of zero bytes: 12500 chunks that are no chunks, an error each. The first is
+        # named, 20 follow, the rest are counted; the summary lists 1000 errors and counts 11500.
+        with tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "zeros.prn")
+            with open(stream, "wb") as f:
+                f.write(bytes(100000))
+            result = run([ARGS.decoder, stream], timeout=120)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn("offset 0: chunk \"????\" before any job start", result.stderr)
+            self.assertIn("  and 12479 more", result.stderr)
+            self.assertEqual(result.stdout.count("\nerror: offset "), 1000)
+            self.assertIn("error: 11500 more, not listed", result.stdout)
+
     def test_an_empty_stream_fails(self):
         with tempfile.TemporaryDirectory() as folder:
             stream = os.path.join(folder, "empty.prn")
@@ -357,6 +624,9 @@ def main():
     parser.add_argument("--decoder", required=True)
     parser.add_argument("--picture", required=True)
     ARGS, rest = parser.parse_known_args()
+    # Some commands run in a folder of their own.
+    ARGS.host, ARGS.decoder, ARGS.picture = (os.path.abspath(path) for path in
+                                             (ARGS.host, ARGS.decoder, ARGS.picture))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -1,9 +1,8 @@
 #include "dialog_script.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
+#include "input_file.h"
 #include "win_test.h"
 #include "windows.h"
 
@@ -343,14 +342,10 @@ Dialog_Script parse_dialog_script(std::string_view text, std::vector<Script_Erro
 bool read_dialog_script(const std::string& path, Dialog_Script& script,
                         std::vector<Script_Error>& errors)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        errors.push_back({0, "the script " + path + " cannot be opened"});
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        errors.push_back({0, "the script " + path + " cannot be read"});
+    std::string text;
+    std::string error;
+    if (!read_input_file(path, kMostScriptBytes, text, error)) {
+        errors.push_back({0, "the script " + path + " " + error});
         return false;
     }
     if (text.starts_with("\xEF\xBB\xBF"))

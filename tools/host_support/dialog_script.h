@@ -3,19 +3,22 @@
 // ids in the dialog templates (the README lists each number beside the name the driver's code gives
 // it in dialogs/resource.h); texts are UTF-8.
 //
+// clang-format off
 //   click ID            clicks a button or check box
 //   check ID 0|1        clicks a check box only when its state differs
 //   select ID TEXT      chooses the list entry whose text is TEXT exactly
-//   type ID TEXT        replaces an edit's whole text with TEXT, as a paste does (the edit's text
-//                       limit applies); an empty TEXT clears the edit
-//   keys ID TEXT        types TEXT key by key at the edit's caret
+//   type ID TEXT        selects the edit's whole text and pastes TEXT over it: the new text arrives
+//                       at once, cut at the edit's text limit, with one update and one change
+//                       notice; an empty TEXT deletes the selected text
+//   keys ID TEXT        types TEXT key by key at the edit's caret (a notice for each key)
 //   slider ID POS       drags a slider's thumb to POS and releases it
-//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN,
-//                       HOME, END
+//   key ID KEY          presses a key on a slider: LEFT, RIGHT, UP, DOWN, PAGEUP, PAGEDOWN, HOME
+//                       or END
 //   wheel ID N          rolls the mouse wheel over a slider by N notches (positive: forward)
 //   answer file PATH    the next file dialog returns PATH ("answer file cancel": it is cancelled)
 //   answer message ANS  the next message box is answered IDOK, IDCANCEL, IDYES or IDNO
 //   answer picker N     the next colour picker returns colour index N
+// clang-format on
 //
 // Lines whose first character other than blanks is "#" are comments; blank lines are skipped. TEXT
 // and PATH are the rest of the line after the blanks that follow the id (or the word "file"),
@@ -24,6 +27,7 @@
 // the action that opens the box or dialog taking it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,8 +93,12 @@ std::string script_error_text(const Script_Error& error);
 // `errors` stays empty); the other lines still become actions.
 Dialog_Script parse_dialog_script(std::string_view text, std::vector<Script_Error>& errors);
 
+// The largest script file read: far more than any dialog needs, and small enough to hold.
+constexpr uint64_t kMostScriptBytes = uint64_t{1} << 20;
+
 // Reads and parses a script file (a UTF-8 byte order mark at its start is skipped). False, with an
-// error, when the file cannot be read or the script has faults.
+// error, when the file cannot be read, is not a regular file (a named pipe, a device) or holds more
+// than kMostScriptBytes, or when the script has faults.
 bool read_dialog_script(const std::string& path, Dialog_Script& script,
                         std::vector<Script_Error>& errors);
 

@@ -323,19 +323,19 @@ bool Dialog_Script_Player::perform_on_control(HWND dialog, const Script_Action& 
             }
             return true;
         }
-        // A paste over the whole text. The edit stand-in takes no paste, so the user's steps are
-        // played instead: the edit takes the focus, everything is selected, and the new text
-        // arrives as typed characters, the first replacing the selection (an empty text deletes
-        // it). The text that results is the same, the text limit cutting it short as a paste is
-        // cut; the edit reports each character's change, where a paste reports one.
+        // A paste over the whole text, as the user makes it: the edit takes the focus, everything
+        // is selected, and the text is pasted (Ctrl+V), arriving at once, cut at the edit's limit,
+        // with one change notice. An empty text deletes the selection (backspace), when there is
+        // text to delete.
         if (!vorta_win::type_text(control, u"")) {
             error = cannot;
             return false;
         }
         SendMessageW(control, EM_SETSEL, 0, -1);
-        const std::u16string keys = action.text.empty() ? std::u16string(u"\b") : action.text;
-        if (GetWindowTextLengthW(control) > 0 || !action.text.empty())
-            vorta_win::type_text(control, keys);
+        if (!action.text.empty())
+            vorta_win::paste_text(control, action.text);
+        else if (GetWindowTextLengthW(control) > 0)
+            vorta_win::type_text(control, u"\b");
         return true;
     }
     case Script_Verb::slider: {

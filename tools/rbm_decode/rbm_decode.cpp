@@ -6,12 +6,17 @@
 // Images go to PREFIX-copy<N>.png (PREFIX defaults to STREAM without its extension); rows that no
 // band carried are magenta. A stream written in checksum or drop mode gives no image, only the
 // summary. The stream is read one chunk at a time and each PNG is written row by row from the band
-// that carries the row, so memory stays near one band whatever the size of the plot.
+// that carries the row, so memory stays near one band whatever the size of the plot. An image is
+// never larger than the page the job states (rbm_stream::Copy::image_height), so a misplaced band
+// cannot make it larger than the plot. STREAM must be a regular file (a named pipe or a device is
+// refused), and no image may be written over it.
 //
 // The decoder is strict: a stream that the printer would not receive whole (see rbm_stream::faults)
-// ends it with status 1 and a message naming the first fault, after the summary and the images of
-// what there is. Exit status: 0 the stream is whole, 1 it has faults, 2 usage or file errors.
+// ends it with status 1. The faults are checked, and the first named, after the summary and before
+// any image is written; the images of what there is follow. Exit status: 0 the stream is whole, 1
+// it has faults, 2 usage or file errors.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,10 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "input_file.h"
 #include "png_writer.h"
 #include "rbm_stream.h"
 
 namespace {
+
+using File_Status = struct stat;
 
 std::string default_prefix(const std::string& path)
 {
@@ -34,10 +42,39 @@ std::string default_prefix(const std::string& path)
     return path;
 }
 
-struct File_Closer
+std::string image_path(const std::string& prefix, size_t copy)
 {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+    return prefix + "-copy" + std::to_string(copy) + ".png";
+}
+
+// The first image path of copies 1 to `copies` that names the file `input` is open on (the same
+// file, whatever the path: a link or another spelling counts), else empty.
+std::string image_over_input(std::FILE* input, const std::string& prefix, size_t copies)
+{
+    File_Status stream{};
+    if (fstat(fileno(input), &stream) != 0)
+        return {};
+    for (size_t i = 1; i <= copies; ++i) {
+        const std::string path = image_path(prefix, i);
+        File_Status image{};
+        if (stat(path.c_str(), &image) == 0 && image.st_dev == stream.st_dev &&
+            image.st_ino == stream.st_ino)
+            return path;
+    }
+    return {};
+}
+
+// Names the faults on stderr: the first, then the rest, a screenful at most.
+void report_faults(const std::string& input, const std::vector<std::string>& faults, size_t found)
+{
+    std::fprintf(stderr, "rbm_decode: %s is not a whole printer stream: %s\n", input.c_str(),
+                 faults.front().c_str());
+    constexpr size_t kShown = 20;
+    for (size_t i = 1; i < faults.size() && i <= kShown; ++i)
+        std::fprintf(stderr, "  then %s\n", faults[i].c_str());
+    if (found > kShown + 1)
+        std::fprintf(stderr, "  and %zu more\n", found - kShown - 1);
+}
 
 // Writes one copy's image: every copy is painted at the size of the whole stream's image, each row
 // from the band of the copy that carries it last in stream order (as a printer overwrites), rows
@@ -107,9 +144,10 @@ int main(int argc, char** argv)
     if (prefix.empty())
         prefix = default_prefix(input);
 
-    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(input.c_str(), "rb"));
+    std::string open_error;
+    const Input_File file = open_input_file(input, open_error);
     if (!file) {
-        std::fprintf(stderr, "rbm_decode: cannot open %s\n", input.c_str());
+        std::fprintf(stderr, "rbm_decode: %s %s\n", input.c_str(), open_error.c_str());
         return 2;
     }
     rbm_stream::Stream stream;
@@ -118,10 +156,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rbm_decode: %s: %s\n", input.c_str(), read_error.c_str());
         return 2;
     }
+    // NOTE: an image written over the stream would empty it before its bands are read back.
+    if (const std::string over =
+            no_png ? std::string() : image_over_input(file.get(), prefix, stream.copies.size());
+        !over.empty()) {
+        std::fprintf(stderr,
+                     "rbm_decode: the image %s would be written over the stream %s itself; "
+                     "choose another prefix (-o)\n",
+                     over.c_str(), input.c_str());
+        return 2;
+    }
     std::fputs(rbm_stream::summary(stream).c_str(), stdout);
     std::fflush(stdout);
 
-    int status = 0;
+    size_t found = 0;
+    const std::vector<std::string> faults = rbm_stream::faults(stream, &found);
+    if (!faults.empty())
+        report_faults(input, faults, found);
+
+    int status = faults.empty() ? 0 : 1;
     if (!no_png) {
         const int32_t width = stream.image_width();
         const int32_t height = stream.image_height();
@@ -133,7 +186,7 @@ int main(int argc, char** argv)
                 std::printf("copy %zu: no image\n", i + 1);
                 continue;
             }
-            const std::string path = prefix + "-copy" + std::to_string(i + 1) + ".png";
+            const std::string path = image_path(prefix, i + 1);
             std::string error;
             if (write_copy(file.get(), copy, width, height, path, error)) {
                 std::printf("copy %zu: %s\n", i + 1, path.c_str());
@@ -146,17 +199,5 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::vector<std::string> faults = rbm_stream::faults(stream);
-    if (!faults.empty()) {
-        std::fprintf(stderr, "rbm_decode: %s is not a whole printer stream: %s\n", input.c_str(),
-                     faults.front().c_str());
-        // The rest follow, a screenful at most.
-        constexpr size_t kShown = 20;
-        for (size_t i = 1; i < faults.size() && i <= kShown; ++i)
-            std::fprintf(stderr, "  then %s\n", faults[i].c_str());
-        if (faults.size() > kShown + 1)
-            std::fprintf(stderr, "  and %zu more\n", faults.size() - kShown - 1);
-        return status != 0 ? status : 1;
-    }
     return status;
 }

@@ -8,8 +8,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <utility>
 #include <zlib.h>
 
 namespace rbm_stream {
@@ -38,6 +42,17 @@ std::string printf_text(const char* format, ...)
     if (n < 0)
         return {};
     return std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// Keeps a text in a list that holds at most kMaxListed, else counts it; the text is made only when
+// it is kept.
+template <typename Make>
+void keep_listed(std::vector<std::string>& list, size_t& dropped, Make make)
+{
+    if (list.size() < kMaxListed)
+        list.push_back(make());
+    else
+        ++dropped;
 }
 
 // Texts from the stream are shown with control characters replaced, so that a damaged or hostile
@@ -245,18 +260,64 @@ int32_t Copy::width() const
     return width;
 }
 
+std::optional<Page_Bound> Copy::stated_page() const
+{
+    if (!job || job->printable_width <= 0 || job->printable_length <= 0)
+        return std::nullopt;
+    return Page_Bound{
+        std::max<int64_t>(job->paper_width, job->printable_width) + kPageSlack,
+        std::max<int64_t>(job->paper_length, job->printable_length) + kPageSlack,
+    };
+}
+
+int32_t Copy::image_width() const
+{
+    const std::optional<Page_Bound> page = stated_page();
+    return page ? static_cast<int32_t>(std::min<int64_t>(width(), page->columns)) : width();
+}
+
+int32_t Copy::image_height() const
+{
+    int64_t bound = 0;
+    if (const std::optional<Page_Bound> page = stated_page()) {
+        bound = page->rows;
+    } else {
+        for (const Band& band : bands)
+            bound += band.rows;
+    }
+    // The lowest bottom of the bands that start inside the bound, cut at the bound.
+    int64_t bottom = 0;
+    for (const Band& band : bands)
+        if (band.top < bound)
+            bottom = std::max(bottom, std::min<int64_t>(bound, int64_t{band.top} + band.rows));
+    return static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX));
+}
+
 uint32_t Copy::missing_rows(int32_t image_height) const
 {
     if (image_height <= 0)
         return 0;
-    std::vector<bool> seen(static_cast<size_t>(image_height), false);
-    for (const Band& band : bands)
-        for (int32_t row = 0; row < band.rows; ++row) {
-            const int64_t y = static_cast<int64_t>(band.top) + row;
-            if (y >= 0 && y < image_height)
-                seen[static_cast<size_t>(y)] = true;
-        }
-    return static_cast<uint32_t>(std::count(seen.begin(), seen.end(), false));
+    // The rows the bands cover, as ranges merged in order of their first row: the cost follows the
+    // bands, whatever rows they name.
+    std::vector<std::pair<int64_t, int64_t>> covered;
+    covered.reserve(bands.size());
+    for (const Band& band : bands) {
+        const int64_t first = std::max<int64_t>(band.top, 0);
+        const int64_t end =
+            std::min<int64_t>(static_cast<int64_t>(band.top) + band.rows, image_height);
+        if (first < end)
+            covered.emplace_back(first, end);
+    }
+    std::sort(covered.begin(), covered.end());
+    int64_t seen = 0;
+    int64_t reached = 0;
+    for (const auto& [first, end] : covered) {
+        const int64_t from = std::max(first, reached);
+        if (end > from)
+            seen += end - from;
+        reached = std::max(reached, end);
+    }
+    return static_cast<uint32_t>(image_height - seen);
 }
 
 uint32_t Copy::checksum() const
@@ -283,7 +344,7 @@ int32_t Stream::image_width() const
 {
     int32_t width = 0;
     for (const Copy& copy : copies)
-        width = std::max(width, copy.width());
+        width = std::max(width, copy.image_width());
     return width;
 }
 
@@ -291,11 +352,17 @@ int32_t Stream::image_height() const
 {
     int32_t height = 0;
     for (const Copy& copy : copies)
-        height = std::max(height, copy.height());
+        height = std::max(height, copy.image_height());
     return height;
 }
 
 namespace {
+
+// Records a format error of `stream` (keep_listed).
+template <typename Make> void add_error(Stream& stream, Make make)
+{
+    keep_listed(stream.errors, stream.errors_dropped, make);
+}
 
 // Takes the chunks of a stream one at a time, in order, and builds the copies.
 class Parser
@@ -312,14 +379,17 @@ public:
             copy_->offset = chunk_at;
             JobStart job;
             if (length < kJobFixed || !parse_job(r, job))
-                stream_.errors.push_back(printf_text("offset %zu: job start is damaged", chunk_at));
+                note_error(
+                    [&] { return printf_text("offset %zu: job start is damaged", chunk_at); });
             else
                 copy_->job = std::move(job);
             return;
         }
         if (copy_ == nullptr) {
-            stream_.errors.push_back(printf_text("offset %zu: chunk \"%s\" before any job start",
-                                                 chunk_at, printable(tag).c_str()));
+            note_error([&] {
+                return printf_text("offset %zu: chunk \"%s\" before any job start", chunk_at,
+                                   printable(tag).c_str());
+            });
             return;
         }
         if (tag == "VPAG") {
@@ -327,8 +397,9 @@ public:
             page.colour_value = r.i32();
             page.gamma_value = r.i32();
             if (!r.ok() || copy_->page)
-                stream_.errors.push_back(
-                    printf_text("offset %zu: page start is damaged or repeated", chunk_at));
+                note_error([&] {
+                    return printf_text("offset %zu: page start is damaged or repeated", chunk_at);
+                });
             else
                 copy_->page = page;
             if (!copy_->bands.empty() || copy_->page_end || copy_->job_end)
@@ -348,7 +419,7 @@ public:
             if (parsed) {
                 copy_->bands.push_back(std::move(band));
             } else {
-                stream_.errors.push_back(printf_text("offset %zu: %s", chunk_at, error.c_str()));
+                note_error([&] { return printf_text("offset %zu: %s", chunk_at, error.c_str()); });
             }
             if (!copy_->page || copy_->page_end || copy_->job_end)
                 out_of_place(chunk_at, "band outside the page");
@@ -357,8 +428,9 @@ public:
             end.bands = r.u32();
             end.rows = r.u32();
             if (!r.ok() || copy_->page_end)
-                stream_.errors.push_back(
-                    printf_text("offset %zu: page end is damaged or repeated", chunk_at));
+                note_error([&] {
+                    return printf_text("offset %zu: page end is damaged or repeated", chunk_at);
+                });
             else
                 copy_->page_end = end;
             if (!copy_->page || copy_->job_end)
@@ -372,13 +444,16 @@ public:
             for (uint16_t i = 0; i < texts && r.ok(); ++i)
                 end.texts.push_back(r.text());
             if (!r.ok() || copy_->job_end)
-                stream_.errors.push_back(
-                    printf_text("offset %zu: job end is damaged or repeated", chunk_at));
+                note_error([&] {
+                    return printf_text("offset %zu: job end is damaged or repeated", chunk_at);
+                });
             else
                 copy_->job_end = std::move(end);
         } else {
-            stream_.errors.push_back(
-                printf_text("offset %zu: unknown chunk \"%s\"", chunk_at, printable(tag).c_str()));
+            note_error([&] {
+                return printf_text("offset %zu: unknown chunk \"%s\"", chunk_at,
+                                   printable(tag).c_str());
+            });
         }
     }
 
@@ -394,9 +469,15 @@ public:
     }
 
 private:
+    template <typename Make> void note_error(Make make)
+    {
+        keep_listed(stream_.errors, stream_.errors_dropped, make);
+    }
+
     void out_of_place(size_t chunk_at, const char* what)
     {
-        copy_->order_errors.push_back(printf_text("offset %zu: %s", chunk_at, what));
+        keep_listed(copy_->order_errors, copy_->order_errors_dropped,
+                    [&] { return printf_text("offset %zu: %s", chunk_at, what); });
     }
 
     Stream& stream_;
@@ -414,16 +495,20 @@ Stream parse(std::span<const uint8_t> data)
     size_t at = 0;
     while (at < data.size()) {
         if (data.size() - at < kChunkHeader) {
-            stream.errors.push_back(printf_text("offset %zu: %zu bytes left, too few for a chunk",
-                                                at, data.size() - at));
+            add_error(stream, [&] {
+                return printf_text("offset %zu: %zu bytes left, too few for a chunk", at,
+                                   data.size() - at);
+            });
             break;
         }
         const std::string tag(reinterpret_cast<const char*>(data.data() + at), 4);
         Reader header(data.data() + at + 4, 4);
         const uint32_t length = header.u32();
         if (length > data.size() - at - kChunkHeader) {
-            stream.errors.push_back(printf_text("offset %zu: chunk claims %u bytes, %zu remain", at,
-                                                length, data.size() - at - kChunkHeader));
+            add_error(stream, [&] {
+                return printf_text("offset %zu: chunk claims %u bytes, %zu remain", at, length,
+                                   data.size() - at - kChunkHeader);
+            });
             break;
         }
         parser.chunk(tag, data.data() + at + kChunkHeader, length, at);
@@ -470,8 +555,10 @@ bool parse_file(std::FILE* file, Stream& stream, std::string& error)
     size_t at = 0;
     while (at < size) {
         if (size - at < kChunkHeader) {
-            stream.errors.push_back(
-                printf_text("offset %zu: %zu bytes left, too few for a chunk", at, size - at));
+            add_error(stream, [&] {
+                return printf_text("offset %zu: %zu bytes left, too few for a chunk", at,
+                                   size - at);
+            });
             std::vector<uint8_t> rest(size - at);
             if (std::fread(rest.data(), 1, rest.size(), file) == rest.size())
                 crc = crc32(crc, rest.data(), static_cast<uInt>(rest.size()));
@@ -486,14 +573,18 @@ bool parse_file(std::FILE* file, Stream& stream, std::string& error)
         Reader length_reader(header + 4, 4);
         const uint32_t length = length_reader.u32();
         if (length > size - at - kChunkHeader) {
-            stream.errors.push_back(printf_text("offset %zu: chunk claims %u bytes, %zu remain", at,
-                                                length, size - at - kChunkHeader));
+            add_error(stream, [&] {
+                return printf_text("offset %zu: chunk claims %u bytes, %zu remain", at, length,
+                                   size - at - kChunkHeader);
+            });
             break;
         }
         if (length > kMaxFileChunk) {
-            stream.errors.push_back(
-                printf_text("offset %zu: chunk of %u bytes is larger than any the renderer writes",
-                            at, length));
+            add_error(stream, [&] {
+                return printf_text(
+                    "offset %zu: chunk of %u bytes is larger than any the renderer writes", at,
+                    length);
+            });
             break;
         }
         payload.resize(length);
@@ -553,116 +644,207 @@ bool read_band_pixels(std::FILE* file, const Band& band, std::vector<uint8_t>& r
     return true;
 }
 
-std::vector<std::string> faults(const Stream& stream)
+namespace {
+
+// The faults found, ordered by byte offset and then by the order they were found in: at most
+// kMaxListed texts, those first in that order, the rest only counted. A fault's text is made only
+// when it is kept (a bounded max-heap on the order).
+class Fault_List
 {
-    std::vector<std::pair<size_t, std::string>> found;
-    auto at = [&](size_t offset, std::string text) {
-        found.emplace_back(offset, printf_text("offset %zu: ", offset) + text);
-    };
-    // Format errors carry their offset at the front already.
-    for (const std::string& error : stream.errors) {
-        size_t offset = 0;
-        if (std::sscanf(error.c_str(), "offset %zu", &offset) != 1)
-            offset = stream.size;
-        found.emplace_back(offset, error);
+public:
+    void add(size_t offset, const std::function<std::string()>& text)
+    {
+        ++m_found;
+        const Key key{offset, m_found};
+        if (m_kept.size() == kMaxListed && !(key < m_kept.front().first))
+            return;
+        m_kept.emplace_back(key, text());
+        std::push_heap(m_kept.begin(), m_kept.end(), by_key);
+        if (m_kept.size() > kMaxListed) {
+            std::pop_heap(m_kept.begin(), m_kept.end(), by_key);
+            m_kept.pop_back();
+        }
     }
-    if (stream.copies.empty() && stream.errors.empty())
-        found.emplace_back(0, "the stream is empty: no job start");
+    // Faults that are known to lie after every kept one (errors a list already dropped).
+    void count(size_t more) { m_found += more; }
+
+    size_t found() const { return m_found; }
+    std::vector<std::string> texts()
+    {
+        std::sort_heap(m_kept.begin(), m_kept.end(), by_key);
+        std::vector<std::string> out;
+        out.reserve(m_kept.size());
+        for (auto& [key, text] : m_kept)
+            out.push_back(std::move(text));
+        return out;
+    }
+
+private:
+    using Key = std::pair<size_t, size_t>; // offset, order found
+    static bool by_key(const std::pair<Key, std::string>& a, const std::pair<Key, std::string>& b)
+    {
+        return a.first < b.first;
+    }
+
+    std::vector<std::pair<Key, std::string>> m_kept;
+    size_t m_found = 0;
+};
+
+// The offset an error text starts with ("offset 123: ..."), else `otherwise`.
+size_t offset_of(const std::string& text, size_t otherwise)
+{
+    size_t offset = otherwise;
+    if (std::sscanf(text.c_str(), "offset %zu", &offset) != 1)
+        offset = otherwise;
+    return offset;
+}
+
+// The band faults of one copy: the bands of a page follow each other from row 0 down, each
+// starting where the one before ended; a top above that repeats rows, a top below it leaves rows
+// out. Every band's width is the page's, and no band lies beyond the page the job states.
+void band_faults(const Copy& copy, const std::string& name, Fault_List& list)
+{
+    // Where each top is sent last, and where each band of a top and a row count is sent first:
+    // what the checks below ask of every band is then a lookup, not a search of the copy.
+    std::unordered_map<int64_t, size_t> last_at_top;
+    std::map<std::pair<int32_t, int32_t>, size_t> first_of_shape;
+    for (const Band& band : copy.bands) {
+        size_t& last = last_at_top[band.top];
+        last = std::max(last, band.offset);
+        first_of_shape.emplace(std::make_pair(band.top, band.rows), band.offset);
+    }
+    const std::optional<Page_Bound> page = copy.stated_page();
+    int64_t expected = 0;
+    int32_t width = 0;
+    for (const Band& band : copy.bands) {
+        if (width == 0)
+            width = band.width;
+        else if (band.width != width)
+            list.add(band.offset, [&] {
+                return printf_text("offset %zu: ", band.offset) + name +
+                       printf_text("band at top %d is %d pixels wide, the page %d", band.top,
+                                   band.width, width);
+            });
+        const int64_t bottom = static_cast<int64_t>(band.top) + band.rows;
+        if (page && (bottom > page->rows || band.width > page->columns))
+            list.add(band.offset, [&] {
+                return printf_text("offset %zu: ", band.offset) + name +
+                       printf_text("band at top %d (%d rows of %d pixels) lies beyond the page "
+                                   "the job states (%lld x %lld dots with %d dots to spare)",
+                                   band.top, band.rows, band.width,
+                                   static_cast<long long>(page->columns - kPageSlack),
+                                   static_cast<long long>(page->rows - kPageSlack), kPageSlack);
+            });
+        const auto later = last_at_top.find(expected);
+        const bool expected_comes_later =
+            band.top > expected && later != last_at_top.end() && later->second > band.offset;
+        if (expected_comes_later) {
+            list.add(band.offset, [&] {
+                return printf_text("offset %zu: ", band.offset) + name +
+                       printf_text("out-of-order band at top %d (row %lld expected, sent later)",
+                                   band.top, static_cast<long long>(expected));
+            });
+        } else if (band.top > expected) {
+            list.add(band.offset, [&] {
+                return printf_text("offset %zu: ", band.offset) + name +
+                       printf_text("missing band: rows %lld to %d were not sent (the next band "
+                                   "starts at row %d)",
+                                   static_cast<long long>(expected), band.top - 1, band.top);
+            });
+        } else if (band.top < expected) {
+            const bool repeated =
+                first_of_shape.at(std::make_pair(band.top, band.rows)) < band.offset;
+            list.add(band.offset, [&] {
+                return printf_text("offset %zu: ", band.offset) + name +
+                       printf_text("%s band at top %d (row %lld expected)",
+                                   repeated ? "duplicated" : "out-of-order", band.top,
+                                   static_cast<long long>(expected));
+            });
+        }
+        expected = std::max(expected, bottom);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> faults(const Stream& stream, size_t* found)
+{
+    Fault_List list;
+    auto at = [&](size_t offset, const std::function<std::string()>& text) {
+        list.add(offset, [&] { return printf_text("offset %zu: ", offset) + text(); });
+    };
+    // Format errors carry their offset at the front already; those the stream only counted lie
+    // after every one it kept.
+    for (const std::string& error : stream.errors)
+        list.add(offset_of(error, stream.size), [&] { return error; });
+    list.count(stream.errors_dropped);
+    if (stream.copies.empty() && stream.errors.empty() && stream.errors_dropped == 0)
+        list.add(0, [] { return std::string("the stream is empty: no job start"); });
     for (size_t i = 0; i < stream.copies.size(); ++i) {
         const Copy& copy = stream.copies[i];
         const std::string name = printf_text("copy %zu: ", i + 1);
         const size_t end = copy.offset + copy.size;
         if (!copy.job) {
-            at(copy.offset, name + "no readable job start");
+            at(copy.offset, [&] { return name + "no readable job start"; });
         } else if (copy.job->version != kFormatVersion) {
-            at(copy.offset, name + printf_text("unknown stream format version %u (this decoder "
-                                               "reads version %u)",
-                                               copy.job->version, kFormatVersion));
+            at(copy.offset, [&] {
+                return name + printf_text("unknown stream format version %u (this decoder reads "
+                                          "version %u)",
+                                          copy.job->version, kFormatVersion);
+            });
         }
         for (const std::string& error : copy.order_errors) {
-            size_t offset = copy.offset;
-            std::sscanf(error.c_str(), "offset %zu", &offset);
-            found.emplace_back(offset, error.substr(0, error.find(':') + 2) + name +
-                                           error.substr(error.find(':') + 2));
+            list.add(offset_of(error, copy.offset), [&] {
+                return error.substr(0, error.find(':') + 2) + name +
+                       error.substr(error.find(':') + 2);
+            });
         }
+        list.count(copy.order_errors_dropped);
         if (!copy.page)
-            at(copy.offset, name + "no page start");
-        // The bands of a page follow each other from row 0 down, each starting where the one
-        // before ended; a top above that repeats rows, a top below it leaves rows out.
-        int64_t expected = 0;
-        int32_t width = 0;
+            at(copy.offset, [&] { return name + "no page start"; });
+        band_faults(copy, name, list);
         uint64_t rows = 0;
-        for (const Band& band : copy.bands) {
+        for (const Band& band : copy.bands)
             rows += static_cast<uint64_t>(band.rows);
-            if (width == 0)
-                width = band.width;
-            else if (band.width != width)
-                at(band.offset, name + printf_text("band at top %d is %d pixels wide, the page "
-                                                   "%d",
-                                                   band.top, band.width, width));
-            const int64_t bottom = static_cast<int64_t>(band.top) + band.rows;
-            const bool expected_comes_later =
-                band.top > expected &&
-                std::any_of(copy.bands.begin(), copy.bands.end(), [&](const Band& other) {
-                    return other.offset > band.offset && other.top == expected;
-                });
-            if (expected_comes_later) {
-                at(band.offset, name + printf_text("out-of-order band at top %d (row %lld "
-                                                   "expected, sent later)",
-                                                   band.top, static_cast<long long>(expected)));
-            } else if (band.top > expected) {
-                at(band.offset,
-                   name + printf_text("missing band: rows %lld to %d were not sent "
-                                      "(the next band starts at row %d)",
-                                      static_cast<long long>(expected), band.top - 1, band.top));
-            } else if (band.top < expected) {
-                const bool repeated =
-                    std::any_of(copy.bands.begin(), copy.bands.end(), [&](const Band& other) {
-                        return &other != &band && other.offset < band.offset &&
-                               other.top == band.top && other.rows == band.rows;
-                    });
-                at(band.offset, name + printf_text("%s band at top %d (row %lld expected)",
-                                                   repeated ? "duplicated" : "out-of-order",
-                                                   band.top, static_cast<long long>(expected)));
-            }
-            expected = std::max(expected, bottom);
-        }
         if (!copy.page_end) {
-            at(end, name + "no page end");
+            at(end, [&] { return name + "no page end"; });
         } else if (copy.page_end->bands != copy.bands.size() || copy.page_end->rows != rows) {
-            at(end, name + printf_text("the page end counts %u bands and %u rows, the copy holds "
-                                       "%zu bands and %llu rows: bands were lost",
-                                       copy.page_end->bands, copy.page_end->rows, copy.bands.size(),
-                                       static_cast<unsigned long long>(rows)));
+            at(end, [&] {
+                return name + printf_text("the page end counts %u bands and %u rows, the copy "
+                                          "holds %zu bands and %llu rows: bands were lost",
+                                          copy.page_end->bands, copy.page_end->rows,
+                                          copy.bands.size(), static_cast<unsigned long long>(rows));
+            });
         }
         if (!copy.job_end) {
-            at(end, name + "no job end");
+            at(end, [&] { return name + "no job end"; });
         } else {
-            if (copy.job_end->bands != copy.bands.size() || copy.job_end->rows != rows)
-                at(end,
-                   name + printf_text("the job end counts %u bands and %u rows, the copy "
-                                      "holds %zu bands and %llu rows",
-                                      copy.job_end->bands, copy.job_end->rows, copy.bands.size(),
-                                      static_cast<unsigned long long>(rows)));
-            if (copy.job_end->violations > 0)
-                at(end, name + printf_text("the renderer recorded %u violation%s%s%s",
-                                           copy.job_end->violations,
-                                           copy.job_end->violations == 1 ? "" : "s",
-                                           copy.job_end->texts.empty() ? "" : ", the first: ",
-                                           copy.job_end->texts.empty()
-                                               ? ""
-                                               : printable(copy.job_end->texts.front()).c_str()));
+            const JobEnd& job_end = *copy.job_end;
+            if (job_end.bands != copy.bands.size() || job_end.rows != rows)
+                at(end, [&] {
+                    return name + printf_text("the job end counts %u bands and %u rows, the copy "
+                                              "holds %zu bands and %llu rows",
+                                              job_end.bands, job_end.rows, copy.bands.size(),
+                                              static_cast<unsigned long long>(rows));
+                });
+            if (job_end.violations > 0)
+                at(end, [&] {
+                    return name + printf_text("the renderer recorded %u violation%s%s%s",
+                                              job_end.violations,
+                                              job_end.violations == 1 ? "" : "s",
+                                              job_end.texts.empty() ? "" : ", the first: ",
+                                              job_end.texts.empty()
+                                                  ? ""
+                                                  : printable(job_end.texts.front()).c_str());
+                });
         }
         if (i > 0 && !copy.same_bytes_as_first)
-            at(end, name + "differs from copy 1 (copies are replayed byte for byte)");
+            at(end,
+               [&] { return name + "differs from copy 1 (copies are replayed byte for byte)"; });
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> out;
-    out.reserve(found.size());
-    for (auto& [offset, text] : found)
-        out.push_back(std::move(text));
-    return out;
+    if (found != nullptr)
+        *found = list.found();
+    return list.texts();
 }
 
 std::optional<Image> render(const Copy& copy, int32_t width, int32_t height)
@@ -793,6 +975,8 @@ std::string summary(const Stream& stream)
     }
     for (const std::string& error : stream.errors)
         out += "error: " + error + "\n";
+    if (stream.errors_dropped > 0)
+        out += printf_text("error: %zu more, not listed\n", stream.errors_dropped);
     return out;
 }
 

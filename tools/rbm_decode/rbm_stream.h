@@ -14,6 +14,24 @@
 
 namespace rbm_stream {
 
+// The most format errors, misplaced chunks of one copy and faults that are kept as texts: far more
+// than a reader needs to explain a stream. Beyond them they are only counted, so that a stream of
+// garbage (a chunk that is no chunk every 8 bytes) costs a count, not a text, per damage.
+constexpr size_t kMaxListed = 1000;
+
+// How far a copy's image may reach beyond the page its job states, in dots: the device sends its
+// printable area as the host's configuration gives it, which differs from the sizes the job states
+// by a dot or two of rounding and the row and column the device adds. One inch at the finest
+// raster resolution.
+constexpr int32_t kPageSlack = 720;
+
+// The rows and columns a copy's image may take.
+struct Page_Bound
+{
+    int64_t columns = 0;
+    int64_t rows = 0;
+};
+
 struct JobStart
 {
     uint16_t version = 0;
@@ -99,13 +117,24 @@ struct Copy
     bool same_bytes_as_first = false;
     uint32_t bytes_crc = 0; // CRC-32 of the copy's bytes (parse_file only)
     // Chunks out of their place in the copy (a band outside the page, a page end before the page
-    // start ...), each with its byte offset.
+    // start ...), each with its byte offset: at most kMaxListed, the rest counted.
     std::vector<std::string> order_errors;
+    size_t order_errors_dropped = 0;
 
     // Bottom of the lowest band (0 without bands).
     int32_t height() const;
     // Widest band (0 without bands).
     int32_t width() const;
+    // The page the job start states: its paper or printable size, whichever is larger (on
+    // borderless roll paper the printable area is the larger), and kPageSlack dots more each way.
+    // None when the job states no printable size (a field that is not above 0).
+    std::optional<Page_Bound> stated_page() const;
+    // The part of the copy its image shows: the bands' extent (width(), height()), but never beyond
+    // the stated page; without one, never taller than the rows the bands carry. A band that starts
+    // beyond that bound is left out (it is a fault), so an image costs what the job's page or the
+    // bands hold, never what a misplaced band's row number says.
+    int32_t image_width() const;
+    int32_t image_height() const;
     // Rows in [0, image_height) that no band of this copy carries.
     uint32_t missing_rows(int32_t image_height) const;
     // CRC-32 over (top, rows, width, band CRC) of every band in stream order, each as 4 bytes
@@ -117,11 +146,15 @@ struct Stream
 {
     size_t size = 0;
     std::vector<Copy> copies;
-    std::vector<std::string> errors; // format errors, each with its byte offset
+    // Format errors, each with its byte offset, in stream order: at most kMaxListed, the rest
+    // counted.
+    std::vector<std::string> errors;
+    size_t errors_dropped = 0;
 
     // True when there are copies and every copy is byte for byte the first.
     bool copies_identical() const;
-    // Size of the image that holds every copy: widest band, lowest band bottom.
+    // Size of the image that holds every copy: the largest image width and height of the copies
+    // (Copy::image_width, Copy::image_height).
     int32_t image_width() const;
     int32_t image_height() const;
 };
@@ -141,9 +174,11 @@ bool read_band_pixels(std::FILE* file, const Band& band, std::vector<uint8_t>& r
 // What is wrong with a stream as the printer would receive it, first fault first (by byte
 // offset): format errors (truncated chunks, checksum mismatches ...), an empty stream, a copy
 // without job start, page start, page end or job end, an unknown format version, bands missing,
-// duplicated or out of order, end counts that disagree with the bands sent, copies that differ
-// from the first, and violations the renderer recorded. Empty when the stream is whole.
-std::vector<std::string> faults(const Stream& stream);
+// duplicated or out of order, bands beyond the page the job states, end counts that disagree with
+// the bands sent, copies that differ from the first, and violations the renderer recorded. Empty
+// when the stream is whole. At most kMaxListed faults, those at the lowest offsets; `found`, when
+// given, receives how many there are in all. The cost follows the stream's chunks and bands.
+std::vector<std::string> faults(const Stream& stream, size_t* found = nullptr);
 constexpr uint16_t kFormatVersion = 1;
 
 // RGB image, 3 bytes per pixel, rows from the top.

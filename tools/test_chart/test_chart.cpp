@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <numbers>
+
+#include "input_file.h"
 
 namespace {
 
@@ -402,11 +403,6 @@ void png_read_failed(png_structp png, png_const_charp message)
 
 void png_read_warned(png_structp, png_const_charp) {}
 
-struct File_Closer
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Where read_png_rows puts the rows: the whole picture (interlaced), or the sampled rows.
 struct Png_Rows
 {
@@ -456,15 +452,15 @@ bool read_png_rows(png_structp png, png_infop info, std::FILE* file, const Png_R
     return true;
 }
 
-bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& picture,
+bool read_png(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
               const Chart_Geometry* page, std::string& error)
 {
     // The header first, straight from the file: signature, then the IHDR chunk with width, height,
     // bit depth, colour type and interlace method.
-    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "rb"));
+    std::rewind(file);
     uint8_t head[33] = {};
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head ||
+    if (std::fread(head, 1, sizeof head, file) != sizeof head ||
         std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
         error = "not a PNG or binary PPM picture";
         return false;
@@ -500,7 +496,7 @@ bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& pictur
                 std::to_string(static_cast<uint64_t>(kMaxPlacedPixels)) + " pixels";
         return false;
     }
-    std::rewind(file.get());
+    std::rewind(file);
 
     const Sampling sampling(width, height, interlaced ? nullptr : page);
     const Sampling kept = interlaced ? Sampling(width, height, nullptr) : sampling;
@@ -521,7 +517,7 @@ bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& pictur
             rows[y] = reinterpret_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width]);
     }
     const Png_Rows target{width, interlaced, &sampling, pixels.data(), row.data(), rows.data()};
-    const bool ok = read_png_rows(png, info, file.get(), target);
+    const bool ok = read_png_rows(png, info, file, target);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         if (error.empty())
@@ -539,18 +535,15 @@ bool read_png(const std::string& path, uint64_t file_size, Chart_Picture& pictur
 bool read_picture(const std::string& path, Chart_Picture& picture, std::string& error,
                   const Chart_Geometry* page)
 {
-    std::error_code size_error;
-    const uint64_t file_size = std::filesystem::file_size(path, size_error);
-    std::unique_ptr<std::FILE, File_Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file || size_error) {
-        error = "cannot open " + path;
+    // Only a regular file: a named pipe or a device would be read without end.
+    uint64_t file_size = 0;
+    const Input_File file = open_input_file(path, error, &file_size);
+    if (!file)
         return false;
-    }
     char magic[2] = {};
     if (std::fread(magic, 1, sizeof magic, file.get()) == 2 && magic[0] == 'P' && magic[1] == '6')
         return read_ppm(file.get(), file_size, picture, page, error);
-    file.reset();
-    return read_png(path, file_size, picture, page, error);
+    return read_png(file.get(), file_size, picture, page, error);
 }
 
 void draw_picture(HT_Renderer_Data& renderer, const Chart_Geometry& geometry,

@@ -30,7 +30,8 @@ struct Chart_Picture
     std::vector<HT_RGBA> pixels;
 };
 
-// Reads a picture; false with `error` set when the file cannot be read or is not such a file. The
+// Reads a picture; false with `error` set when the file cannot be read, is not a regular file (a
+// named pipe or a device is refused before anything is read) or is not such a picture. The
 // header is checked before anything is allocated (each side 1 to 65535 pixels, and no more pixels
 // than the file's bytes can hold). With the drawing area `page`, a picture larger than it is drawn
 // is kept only at the size draw_picture places it (nearest pixel), so memory follows that size.

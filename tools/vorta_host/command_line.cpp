@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -42,7 +43,8 @@ void add_configuration_options(CLI::App& command, Command_Line& line)
     command
         .add_option("--temp-folder", line.temp_folder,
                     "the user's temporary folder the host reports, where the driver keeps "
-                    "its advanced definitions")
+                    "its advanced definitions (a relative folder is taken from the current "
+                    "folder)")
         ->check(CLI::ExistingDirectory);
 }
 
@@ -128,6 +130,11 @@ int parse_command_line(int argc, char** argv, const std::string& default_deliver
         return 2;
     }
     line.command = app.get_subcommands().front()->get_name();
+    // The host reports its temporary folder as a full path, and the driver keeps no working file in
+    // a folder it is given as a relative one: the folder is made absolute here, from the folder the
+    // harness was started in.
+    if (!line.temp_folder.empty())
+        line.temp_folder = std::filesystem::absolute(line.temp_folder).lexically_normal().string();
     return -1;
 }
 

@@ -14,6 +14,7 @@ constexpr int kMaxCopies = 999;
 constexpr int kMaxDpi = 9600;
 
 // The command line's values as they come, in UTF-8; empty or 0 where the option was not given.
+// The temporary folder is made absolute.
 struct Command_Line
 {
     std::string command; // "describe", "plot" or "configure"

@@ -17,6 +17,8 @@
 // language sub-folder the driver looks in (default: the deliverable's). `plot` renders the built-in
 // test chart (or a PNG or binary PPM picture) through the driver's raster device and writes the
 // printer data that the band renderer produces to FILE; further copies are spooled beside it.
+// FILE is opened for writing before anything is drawn (a FILE that cannot be opened ends the run
+// at once with the system's reason); after a failed plot it is removed only when this run made it.
 // --cancel-after cancels the plot once the driver has asked that many times whether it was.
 // --temp-folder sets the user's temporary folder that the host reports (GetTempPathW), where the
 // driver keeps its advanced definitions.
@@ -29,7 +31,12 @@
 // --then-plot then plots with the changed configuration of the same plotter definition, as `plot
 // --out FILE` does. A fault of the script (named by its line) dismisses the dialogs with Escape,
 // plots nothing and ends the harness with status 1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -390,27 +397,123 @@ bool load_picture(const Options& options, const Plot_Session& session, Chart_Pic
     return true;
 }
 
-// A printer-data file that a failed plot left: removed, so that no half-written job looks like a
-// plot. Says what became of it.
-void remove_incomplete_output(const std::u16string& output)
+using File_Status = struct stat;
+
+// The printer-data file of a plot, as this run finds and leaves it. It is opened for writing before
+// anything is drawn, as the host's port will open it at the picture's end, so that a file that
+// cannot be written is named at once. A failed plot removes it only when this run made it and the
+// path still names that file: a file or folder the user had under that name is never removed. The
+// file this run made goes with the object unless keep() was called, so that no path out of the
+// plot (a host error raised while the device is made, say) leaves an empty file behind.
+class Plot_Output
 {
-    const std::string path = vorta_win::to_utf8(output);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        std::fprintf(stderr, "vorta_host: no printer data written\n");
-    else if (std::filesystem::remove(path, error))
-        std::fprintf(stderr, "vorta_host: removed the incomplete printer data file %s\n",
-                     path.c_str());
-    else
-        std::fprintf(stderr, "vorta_host: the printer data file %s is INCOMPLETE (%s)\n",
-                     path.c_str(), error.message().c_str());
-}
+public:
+    explicit Plot_Output(std::string path) : m_path(std::move(path)) {}
+    ~Plot_Output()
+    {
+        std::error_code ignored;
+        if (!m_kept && still_ours())
+            std::filesystem::remove(m_path, ignored);
+    }
+    Plot_Output(const Plot_Output&) = delete;
+    Plot_Output& operator=(const Plot_Output&) = delete;
+
+    // The file stays, whoever made it.
+    void keep() { m_kept = true; }
+
+    // Makes the file when there is none (nothing else is changed: the port empties it when it
+    // opens it); opens a file that is there without changing it. False, with the system's reason,
+    // when it cannot be opened for writing.
+    bool open_ahead(std::string& reason)
+    {
+        int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            File_Status made{};
+            m_made = ::fstat(fd, &made) == 0;
+            m_device = made.st_dev;
+            m_inode = made.st_ino;
+            ::close(fd);
+            return true;
+        }
+        if (errno == EEXIST) {
+            // NOTE: O_NONBLOCK: a named pipe without a reader is refused (ENXIO), not waited on.
+            fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0) {
+                m_found = ::fstat(fd, &m_found_as) == 0;
+                ::close(fd);
+                return true;
+            }
+        }
+        reason = std::strerror(errno);
+        return false;
+    }
+
+    // Whether the path still names the file this run made.
+    bool still_ours() const
+    {
+        File_Status now{};
+        return m_made && ::lstat(m_path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+               now.st_dev == m_device && now.st_ino == m_inode;
+    }
+
+    // After a failed plot: removes the file when it is this run's own, so that no half-written job
+    // looks like a plot; says what became of it.
+    void discard_incomplete()
+    {
+        m_kept = true; // what is left here stays as said
+        std::error_code error;
+        if (!std::filesystem::exists(m_path, error)) {
+            std::fprintf(stderr, "vorta_host: no printer data written\n");
+        } else if (!still_ours() && left_as_found()) {
+            std::fprintf(stderr, "vorta_host: %s was left as it was\n", m_path.c_str());
+        } else if (!still_ours()) {
+            std::fprintf(stderr,
+                         "vorta_host: the printer data file %s is INCOMPLETE (kept: it was there "
+                         "before this run)\n",
+                         m_path.c_str());
+        } else if (std::filesystem::remove(m_path, error)) {
+            std::fprintf(stderr, "vorta_host: removed the incomplete printer data file %s\n",
+                         m_path.c_str());
+        } else {
+            std::fprintf(stderr, "vorta_host: the printer data file %s is INCOMPLETE (%s)\n",
+                         m_path.c_str(), error.message().c_str());
+        }
+    }
+
+    // Whether a file that was there before the run still has the size and time it had then.
+    bool left_as_found() const
+    {
+        File_Status now{};
+        return m_found && ::stat(m_path.c_str(), &now) == 0 && now.st_ino == m_found_as.st_ino &&
+               now.st_size == m_found_as.st_size &&
+               now.st_mtim.tv_sec == m_found_as.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == m_found_as.st_mtim.tv_nsec;
+    }
+
+private:
+    std::string m_path;
+    bool m_made = false;
+    bool m_found = false;
+    File_Status m_found_as{};
+    bool m_kept = false;
+    dev_t m_device{};
+    ino_t m_inode{};
+};
 
 // One plot through the session's definition as it is configured now: the device, the picture and
 // its end, which sends the printer data. 0 when every copy reached the file whole; 1 when anything
 // was lost (cancel, short write, a failure of the driver or renderer), said even with --quiet.
 int plot_session(Plot_Session& session, const Options& options, const Chart_Picture& picture)
 {
+    const std::string output = vorta_win::native_path(options.plot.output.c_str());
+    Plot_Output file(output);
+    std::string reason;
+    if (!file.open_ahead(reason)) {
+        std::fprintf(stderr,
+                     "vorta_host: the printer data file %s cannot be opened for writing: %s\n",
+                     output.c_str(), reason.c_str());
+        return 1;
+    }
     if (options.cancel_after >= 0)
         session.cancel_control().cancel_after_queries(options.cancel_after);
 
@@ -427,7 +530,6 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
                      "vorta_host: plotting %d x %d dots at %g dpi, colour system %d, %d %s\n",
                      geometry.width + 1, geometry.height + 1, session.resolution(),
                      geometry.color_system, copies, copies == 1 ? "copy" : "copies");
-    const std::string output = vorta_win::to_utf8(options.plot.output);
     int sending_copy = 1;
     try {
         Progress_Line progress(options.quiet, copies);
@@ -453,7 +555,7 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
                          utf8(box.text.c_str()).c_str());
         std::fprintf(stderr, "vorta_host: copy %d of %d was not sent whole\n", sending_copy,
                      copies);
-        remove_incomplete_output(options.plot.output);
+        file.discard_incomplete();
         return 1;
     }
     session.delete_device();
@@ -462,8 +564,12 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
     const bool cancelled = control.status(HT_Plotter_IO::STATUS_CANCELLED) != 0;
     const int short_writes = control.short_write_reports();
     std::error_code error;
+    // Printer data of this run: a file that was there before and was not touched holds none.
     const bool written = std::filesystem::is_regular_file(output, error) &&
-                         std::filesystem::file_size(output, error) > 0 && !error;
+                         std::filesystem::file_size(output, error) > 0 && !error &&
+                         !file.left_as_found();
+    if (written)
+        file.keep();
     if (written && !cancelled && short_writes == 0) {
         if (!options.quiet)
             std::fprintf(stderr, "vorta_host: printer data written to %s\n", output.c_str());
@@ -479,10 +585,13 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
                      "vorta_host: the driver reported %d short write%s: printer data or "
                      "copies were lost\n",
                      short_writes, short_writes == 1 ? "" : "s");
-    if (written)
+    if (written) {
         std::fprintf(stderr, "vorta_host: the printer data in %s are INCOMPLETE\n", output.c_str());
-    else
-        std::fprintf(stderr, "vorta_host: no printer data written to %s\n", output.c_str());
+    } else {
+        // The empty file that this run made before drawing goes with the object.
+        std::fprintf(stderr, "vorta_host: no printer data written to %s%s\n", output.c_str(),
+                     file.left_as_found() ? " (it was left as it was)" : "");
+    }
     return 1;
 }
 

@@ -15,8 +15,7 @@
 // only on its first write. So the read side (`row`, `RowProvider`) asks the kernel whether a row's
 // pages were ever written (residency first, the page map for pages that are not resident) and
 // serves rows that were not from one shared zero row of the image; when the page map cannot be
-// read, rows are read from the mapping as they stand. Sizes
-// and offsets are 64-bit throughout.
+// read, rows are read from the mapping as they stand. Sizes and offsets are 64-bit throughout.
 //
 // Ownership rule: an image owns its pixels; an `ImageContext` (writes) and a `RowProvider` (reads)
 // only borrow them. Destroying an image detaches every context and provider still alive: a detached

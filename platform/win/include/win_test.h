@@ -48,6 +48,9 @@ std::vector<FileDialogRecord> file_dialogs();
 // Forgets the dialogs shown so far and any answers still queued.
 void clear_file_dialogs();
 
+// The clipboard's text, as another program copies it there (empty: the clipboard holds no text).
+void set_clipboard_text(const std::u16string& text);
+
 // Names and versions the machine reports. An empty text restores the machine's own value.
 void set_user_name(const std::u16string& name);
 void set_computer_name(const std::u16string& name);
@@ -175,6 +178,9 @@ bool scroll_wheel(HWND window, int notches);
 // Typing into an edit at its caret and selection: the edit takes the focus when it has not got it,
 // then each character arrives as WM_CHAR ("\b" is the backspace key).
 bool type_text(HWND edit, const std::u16string& keys);
+// Pasting a text the user copied elsewhere (Ctrl+V) over an edit's selection: the text goes to the
+// clipboard, the edit takes the focus when it has not got it, then receives WM_PASTE.
+bool paste_text(HWND edit, const std::u16string& text);
 // Keys of a dialog: Enter sends WM_COMMAND with the id of the default push button (IDOK when there
 // is none) unless that button is disabled; Escape sends WM_COMMAND with IDCANCEL; F1 sends WM_HELP
 // to the window with the focus inside the dialog (else the dialog), which passes it on to its

@@ -391,7 +391,10 @@ typedef struct tagDRAWITEMSTRUCT
 // at the start and sends EN_UPDATE and then EN_CHANGE. Typed characters (WM_CHAR) replace the
 // selection, backspace (0x08) deletes the selection or the character before the caret; a change
 // sends EN_UPDATE and EN_CHANGE, a character beyond the text limit is refused with EN_MAXTEXT.
-// The default text limit is 32767 characters; EM_LIMITTEXT with 0 sets the largest.
+// WM_PASTE replaces the selection with the clipboard's text (up to its first line break) at once:
+// what does not fit the text limit is cut off (EN_MAXTEXT), the caret follows the pasted text, and
+// the change sends one EN_UPDATE and one EN_CHANGE; a read-only edit or an empty clipboard changes
+// nothing. The default text limit is 32767 characters; EM_LIMITTEXT with 0 sets the largest.
 #define ES_LEFT 0x0000L
 #define ES_AUTOHSCROLL 0x0080L
 #define ES_READONLY 0x0800L
@@ -401,6 +404,7 @@ typedef struct tagDRAWITEMSTRUCT
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
+#define WM_PASTE 0x0302
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300

@@ -68,6 +68,14 @@ struct EditData : ControlData
 
 constexpr DWORD kLargestEditLimit = 0x7FFFFFFE;
 
+// The clipboard's text: what another program copied (no text: empty). One per process, as the
+// headless machine has one user.
+std::u16string& clipboard()
+{
+    static std::u16string text;
+    return text;
+}
+
 void notify_edit_change(HWND edit)
 {
     vorta_win::detail::send_command(edit, EN_UPDATE);
@@ -103,6 +111,34 @@ LRESULT edit_character(HWND edit, EditData& data, char16_t c)
     }
     data.selection_start = start;
     data.selection_end = start;
+    vorta_win::detail::set_window_text_direct(edit, text);
+    notify_edit_change(edit);
+    return 0;
+}
+
+// Ctrl+V: the clipboard's text replaces the selection at once, with one change notice.
+LRESULT edit_paste(HWND edit, EditData& data)
+{
+    if ((vorta_win::detail::window_style(edit) & ES_READONLY) != 0) {
+        return 0;
+    }
+    // A single-line edit takes the text up to its first line break.
+    std::u16string pasted = clipboard().substr(0, clipboard().find_first_of(u"\r\n"));
+    std::u16string text = vorta_win::detail::window_text(edit);
+    const DWORD start = std::min<DWORD>(data.selection_start, static_cast<DWORD>(text.size()));
+    const DWORD end = std::min<DWORD>(data.selection_end, static_cast<DWORD>(text.size()));
+    const size_t kept = text.size() - (end - start);
+    const size_t room = kept < data.limit ? data.limit - kept : 0;
+    if (pasted.size() > room) {
+        pasted.resize(room);
+        vorta_win::detail::send_command(edit, EN_MAXTEXT);
+    }
+    if (pasted.empty()) {
+        return 0;
+    }
+    text.replace(start, end - start, pasted);
+    data.selection_start = start + static_cast<DWORD>(pasted.size());
+    data.selection_end = data.selection_start;
     vorta_win::detail::set_window_text_direct(edit, text);
     notify_edit_change(edit);
     return 0;
@@ -224,6 +260,8 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
         return result;
     case WM_CHAR:
         return edit_character(window, *data, static_cast<char16_t>(wparam));
+    case WM_PASTE:
+        return edit_paste(window, *data);
     case WM_SETFOCUS:
         send_command(window, EN_SETFOCUS);
         return 0;
@@ -291,6 +329,26 @@ bool click_button(HWND button)
         return false;
     }
     SendMessageW(button, BM_CLICK, 0, 0);
+    return true;
+}
+
+void set_clipboard_text(const std::u16string& text)
+{
+    clipboard() = text;
+}
+
+bool paste_text(HWND edit, const std::u16string& text)
+{
+    if (!detail::is_class(edit, u"Edit") || !detail::user_can_reach(edit)) {
+        return false;
+    }
+    set_clipboard_text(text);
+    if (GetFocus() != edit) {
+        SetFocus(edit);
+    }
+    if (IsWindow(edit)) {
+        SendMessageW(edit, WM_PASTE, 0, 0);
+    }
     return true;
 }
 

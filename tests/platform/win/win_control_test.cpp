@@ -8,6 +8,7 @@
 // 5. a trackbar moved by keys or the mouse wheel notifies its parent as a drag does, but without
 //    NM_RELEASEDCAPTURE, and TBM_SETPOS never paints from inside the call.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,23 @@ std::vector<UINT> commands_from(HWND parent, int id)
         }
     }
     return codes;
+}
+
+// Plays a dialog that corrects an edit in place: at each EN_UPDATE the parent receives, the edit's
+// text is added to `seen`, then `correct` may rewrite it (which notifies again).
+void correct_on_update(HWND edit, std::vector<std::u16string>& seen,
+                       std::function<void(HWND edit, const std::u16string& text)> correct)
+{
+    win_test::dialog_handler() = [edit, &seen, correct](HWND, UINT message, WPARAM wparam,
+                                                        LPARAM) -> INT_PTR {
+        if (message == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) {
+            WCHAR text[256] = {};
+            GetWindowTextW(edit, text, 256);
+            seen.push_back(text);
+            correct(edit, text);
+        }
+        return FALSE;
+    };
 }
 
 // ---- Progress bar ----
@@ -195,23 +213,104 @@ TEST_F(WinControlTest, EditHandlerMayRewriteTheTextWhileNotified)
     const HWND parent = make_parent();
     const HWND edit = make_control(parent, u"Edit", 0, 1035);
     std::vector<std::u16string> seen;
-    win_test::dialog_handler() = [&](HWND, UINT message, WPARAM wparam, LPARAM) -> INT_PTR {
-        if (message == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) {
-            const std::u16string text = text_of(edit);
-            seen.push_back(text);
-            BOOL ok = FALSE;
-            const int value = static_cast<int>(GetDlgItemInt(GetParent(edit), 1035, &ok, TRUE));
-            if (ok && value < -70) {
-                SetWindowTextW(edit, u"-70");
-                SendMessageW(edit, EM_SETSEL, 3, 3);
-            }
+    correct_on_update(edit, seen, [](HWND edit, const std::u16string&) {
+        BOOL ok = FALSE;
+        const int value = static_cast<int>(GetDlgItemInt(GetParent(edit), 1035, &ok, TRUE));
+        if (ok && value < -70) {
+            SetWindowTextW(edit, u"-70");
+            SendMessageW(edit, EM_SETSEL, 3, 3);
         }
-        return FALSE;
-    };
+    });
     EXPECT_TRUE(vorta_win::type_text(edit, u"-75"));
     EXPECT_EQ(text_of(edit), u"-70");
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"-", u"-7", u"-75", u"-70"}));
     EXPECT_EQ(vorta_win::edit_state(edit)->selection_end, 3u);
+}
+
+TEST_F(WinControlTest, EditPasteReplacesTheSelectionAtOnce)
+{
+    // Each case: the edit's text, limit and selection, the clipboard's text, then the text and
+    // caret after WM_PASTE and the notifications it sent. A paste is one change: one EN_UPDATE and
+    // one EN_CHANGE, whatever the number of characters (typing "-754" sends three of each).
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        DWORD limit;
+        int from, to; // EM_SETSEL
+        std::u16string clipboard;
+        std::u16string result;
+        DWORD caret;
+        std::vector<UINT> notifications;
+    };
+    const Case cases[] = {
+        {"over the whole text, cut at the limit",
+         u"12",
+         3,
+         0,
+         -1,
+         u"-754",
+         u"-75",
+         3,
+         {EN_MAXTEXT, EN_UPDATE, EN_CHANGE}},
+        {"at the caret", u"12", 10, 1, 1, u"ab", u"1ab2", 3, {EN_UPDATE, EN_CHANGE}},
+        {"over part of the text", u"123456", 10, 2, 4, u"x", u"12x56", 3, {EN_UPDATE, EN_CHANGE}},
+        {"up to the first line break", u"", 10, 0, 0, u"5\r\n6", u"5", 1, {EN_UPDATE, EN_CHANGE}},
+        {"into a full edit", u"123", 3, 3, 3, u"4", u"123", 3, {EN_MAXTEXT}},
+        {"from an empty clipboard", u"12", 10, 1, 1, u"", u"12", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND parent = make_parent();
+        const HWND edit = make_control(parent, u"Edit", ES_AUTOHSCROLL, 1035);
+        SetWindowTextW(edit, c.text.c_str());
+        SendMessageW(edit, EM_LIMITTEXT, c.limit, 0);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(c.from), c.to);
+        vorta_win::set_clipboard_text(c.clipboard);
+        received().clear();
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(text_of(edit), c.result);
+        EXPECT_EQ(vorta_win::edit_state(edit)->selection_start, c.caret);
+        EXPECT_EQ(vorta_win::edit_state(edit)->selection_end, c.caret);
+        EXPECT_EQ(commands_from(parent, 1035), c.notifications);
+        DestroyWindow(parent);
+    }
+    vorta_win::set_clipboard_text(u"");
+}
+
+TEST_F(WinControlTest, PastedTextReachesTheHandlerWholeWhereTypedTextArrivesKeyByKey)
+{
+    // A handler that empties a text starting with a character other than a digit, as the paper
+    // configuration dialog's edits do: a paste of "x5" is emptied, while typing it leaves "5"
+    // (the "x" is emptied, then the "5" typed into the empty edit).
+    const HWND parent = make_parent();
+    const HWND edit = make_control(parent, u"Edit", 0, 1035);
+    std::vector<std::u16string> seen;
+    correct_on_update(edit, seen, [](HWND edit, const std::u16string& text) {
+        if (!text.empty() && (text[0] < u'0' || text[0] > u'9'))
+            SetWindowTextW(edit, u"");
+    });
+    EXPECT_TRUE(vorta_win::paste_text(edit, u"x5"));
+    EXPECT_EQ(text_of(edit), u"");
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"x5", u""}));
+    EXPECT_EQ(GetFocus(), edit);
+
+    seen.clear();
+    EXPECT_TRUE(vorta_win::type_text(edit, u"x5"));
+    EXPECT_EQ(text_of(edit), u"5");
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"x", u"", u"5"}));
+
+    // A read-only edit takes no paste; a disabled one refuses the user.
+    const HWND read_only = make_control(parent, u"Edit", ES_READONLY, 1036);
+    SetWindowTextW(read_only, u"5");
+    received().clear();
+    EXPECT_TRUE(vorta_win::paste_text(read_only, u"7"));
+    EXPECT_EQ(text_of(read_only), u"5");
+    EXPECT_EQ(commands_from(parent, 1036), (std::vector<UINT>{EN_SETFOCUS}));
+    EnableWindow(edit, FALSE);
+    EXPECT_FALSE(vorta_win::paste_text(edit, u"7"));
+    EXPECT_EQ(text_of(edit), u"5");
+    vorta_win::set_clipboard_text(u"");
 }
 
 // ---- Combo box ----

@@ -4,10 +4,10 @@
 //
 // Invariants checked for each colour system:
 //  1. Every copy decodes to the drawn picture pixel for pixel (white paper where nothing was
-//  drawn).
+//     drawn).
 //  2. Copies 2 to n are the bytes of copy 1 again, and the renderer saw no violation.
 //  3. A cancel ends the job early but still ends it (page and job end in the stream), with one
-//  copy.
+//     copy.
 //  4. A failure of the renderer raises host error 104 and sends no further copy.
 //  5. The renderer finds no violation of its record rules in any job of any test.
 #include <gtest/gtest.h>
