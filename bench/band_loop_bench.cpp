@@ -60,13 +60,8 @@ double timed_end_picture(RASTER_Driver& device, const std::string& mode, const f
 {
     const Renderer_Settings settings("report=" + report.string() + ";mode=" + mode);
     const double start = now_seconds();
-    try {
-        device.end_picture();
-    } catch (HT_Exception* raised) {
-        std::unique_ptr<HT_Exception> owned(raised);
-        error = "end_picture raised host error " + std::to_string(raised->message_number());
+    if (!end_picture(device, error))
         return -1;
-    }
     const double seconds = now_seconds() - start;
 
     const std::vector<std::string> lines = take_report_lines(report);

@@ -213,6 +213,18 @@ uint64_t Model_Plot::band_image_bytes() const
                        int64_t{m_device->device_configuration().band_height} + 1, bits);
 }
 
+bool end_picture(RASTER_Driver& device, std::string& error)
+{
+    try {
+        device.end_picture();
+    } catch (HT_Exception* raised) {
+        std::unique_ptr<HT_Exception> owned(raised);
+        error = "end_picture raised host error " + std::to_string(raised->message_number());
+        return false;
+    }
+    return true;
+}
+
 void fill_band_image(RASTER_Driver& device, uint64_t seed)
 {
     Img::Image* image = device.band_image().image();

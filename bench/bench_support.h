@@ -98,6 +98,10 @@ uint64_t image_bytes(int64_t width, int64_t height, int bits);
 // the image's shared zero row.
 void fill_band_image(RASTER_Driver& device, uint64_t seed);
 
+// Ends the device's picture, which runs the band loop. False, with the host error it raised named
+// in `error`, when it raises one.
+bool end_picture(RASTER_Driver& device, std::string& error);
+
 // A private anonymous mapping that commits its pages only as they are written (as the band image
 // does), unmapped when the object goes.
 class Mapping

@@ -40,11 +40,8 @@ int child_main(const std::string& what, const std::string& folder)
     if (what == "device")
         return 0;
     plot.begin_picture();
-    try {
-        plot.device()->end_picture();
-    } catch (HT_Exception* raised) {
-        std::unique_ptr<HT_Exception> owned(raised);
-        std::fprintf(stderr, "bench child: host error %d\n", raised->message_number());
+    if (std::string error; !end_picture(*plot.device(), error)) {
+        std::fprintf(stderr, "bench child: %s\n", error.c_str());
         return 1;
     }
     // The renderer saw the whole page.

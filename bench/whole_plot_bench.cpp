@@ -538,13 +538,8 @@ double replay_seconds(const Whole_Case& c, std::string& error, std::size_t& call
     draw_test_chart(device, geometry);
     recorder.stop();
     const uint64_t drawn = image_hash(device);
-    try {
-        device.end_picture();
-    } catch (HT_Exception* raised) {
-        std::unique_ptr<HT_Exception> owned(raised);
-        error = "end_picture raised host error " + std::to_string(raised->message_number());
+    if (!end_picture(device, error))
         return -1;
-    }
     take_report_lines(report);
 
     plot.begin_picture();

@@ -145,6 +145,15 @@ function(vorta_deliverable_rows prefix)
 endfunction()
 
 # Called once every per-key and per-language library exists.
+# The deliverable a key's suites run (VORTA_TEST_LANGUAGE_TABLE, else the key's harness deliverable)
+# and its language, both empty where the configuration builds none of the key.
+function(vorta_key_test_deliverable key deliverable_var language_var)
+    get_property(_deliverable GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${key})
+    get_property(_language GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${key})
+    set(${deliverable_var} "${_deliverable}" PARENT_SCOPE)
+    set(${language_var} "${_language}" PARENT_SCOPE)
+endfunction()
+
 function(vorta_add_deliverables)
     vorta_deliverable_rows(_built BUILT)
     foreach(_name _key _lang IN ZIP_LISTS _built_NAMES _built_KEYS _built_LANGUAGES)

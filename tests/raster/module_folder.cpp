@@ -1,6 +1,9 @@
 #include "module_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace vorta_test {
@@ -53,6 +56,17 @@ std::string staged_model_text()
 bool is_loaded(const fs::path& path)
 {
     return GetModuleHandleW(wide(path.string()).c_str()) != nullptr;
+}
+
+void load_model_definition(HT_Plotter_Class_Factory& factory,
+                           const HT_Smart_Pointer<HT_Error_Handler>& errors,
+                           HT_Smart_Pointer<HT_Plotter_Definition>& definition)
+{
+    definition = factory.HD_Create_Plotter_Definition(errors);
+    ASSERT_TRUE(definition);
+    std::unique_ptr<HT_Caps_Loader> loader(factory.HD_Create_Caps_Loader(errors));
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->Load(definition, HT_Caps_Loader::LOAD_ALL));
 }
 
 } // namespace vorta_test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "plotcfg.h"
 
 namespace vorta_test {
 
@@ -41,5 +42,12 @@ std::string staged_model_text();
 
 // Whether a module of this path is loaded in the process.
 bool is_loaded(const fs::path& path);
+
+// The plotter definition of a loaded module's class factory, with the model file's capabilities
+// and default configuration loaded as a host does before it configures or plots. A step that does
+// not go so fails the test: call it under ASSERT_NO_FATAL_FAILURE.
+void load_model_definition(HT_Plotter_Class_Factory& factory,
+                           const HT_Smart_Pointer<HT_Error_Handler>& errors,
+                           HT_Smart_Pointer<HT_Plotter_Definition>& definition);
 
 } // namespace vorta_test

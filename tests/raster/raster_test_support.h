@@ -75,4 +75,30 @@ protected:
     HT_Smart_Pointer<HT_Error_Handler> m_errors{new HT_Error_Handler};
 };
 
+// The suites of the drawing actions: a device configured with the case and its band image made,
+// as a picture start leaves it; the host's definition kept for its shoebox output.
+class Raster_Drawing_Test : public Raster_Test
+{
+protected:
+    Device_Ptr plot(const Plot_Setup& setup)
+    {
+        Device_Ptr device = configured_device(setup, m_errors, &m_host);
+        EXPECT_TRUE(device && create_band_image(*device));
+        return device;
+    }
+
+    HT_Smart_Pointer<HT_Plotter_Definition> m_host;
+};
+
+// A record of the device's action table as the device installs each action: the action, the
+// device as its renderer, no reserved pointer, active.
+template <typename Record, typename Action>
+void expect_action_record(const Record& record, const RASTER_Driver* device, Action action)
+{
+    EXPECT_TRUE(record.action == action);
+    EXPECT_EQ(record.renderer, device);
+    EXPECT_EQ(record.reserved, nullptr);
+    EXPECT_EQ(record.active, 1);
+}
+
 } // namespace raster_test

@@ -188,12 +188,9 @@ std::shared_ptr<ControlData> make_combobox_data()
 
 LRESULT combobox_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<ComboData>(window);
     LRESULT result = 0;
+    const auto data = control_data_for_message<ComboData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     switch (message) {

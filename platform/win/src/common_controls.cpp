@@ -263,12 +263,10 @@ std::shared_ptr<ControlData> make_trackbar_data()
 
 LRESULT progress_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<ProgressData>(window);
     LRESULT result = 0;
+    const auto data =
+        control_data_for_message<ProgressData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     const int previous_position = data->position;
@@ -315,12 +313,10 @@ LRESULT progress_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 
 LRESULT trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<TrackbarData>(window);
     LRESULT result = 0;
+    const auto data =
+        control_data_for_message<TrackbarData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     WORD code = 0;

@@ -165,12 +165,10 @@ std::shared_ptr<ControlData> make_edit_data()
 
 LRESULT static_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<StaticData>(window);
     LRESULT result = 0;
+    const auto data =
+        control_data_for_message<StaticData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     switch (message) {
@@ -209,12 +207,10 @@ LRESULT static_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 LRESULT button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<ButtonData>(window);
     LRESULT result = 0;
+    const auto data =
+        control_data_for_message<ButtonData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     const DWORD style = window_style(window);
@@ -243,12 +239,9 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const auto data = control_data<EditData>(window);
     LRESULT result = 0;
+    const auto data = control_data_for_message<EditData>(window, message, wparam, lparam, &result);
     if (data == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    if (handle_font_message(*data, message, wparam, &result)) {
         return result;
     }
     switch (message) {

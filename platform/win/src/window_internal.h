@@ -80,6 +80,25 @@ LRESULT trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 // WM_SETFONT and WM_GETFONT for a control's data; false for any other message.
 bool handle_font_message(ControlData& data, UINT message, WPARAM wparam, LRESULT* result);
 
+// The start every built-in control's procedure shares: the window's data for a message that the
+// control handles itself, or null with *result set when the message is answered already (the
+// default handling for a window without data, WM_SETFONT and WM_GETFONT from the data). The
+// returned reference keeps the data alive while the procedure runs.
+template <typename T>
+std::shared_ptr<T> control_data_for_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                            LRESULT* result)
+{
+    std::shared_ptr<T> data = control_data<T>(window);
+    if (data == nullptr) {
+        *result = DefWindowProcW(window, message, wparam, lparam);
+        return nullptr;
+    }
+    if (handle_font_message(*data, message, wparam, result)) {
+        return nullptr;
+    }
+    return data;
+}
+
 // ---- Window access without messages ----
 // The canonical name of the window's class ("Button" ...); empty for no window.
 std::u16string class_name_of(HWND window);

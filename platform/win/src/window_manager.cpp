@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "win_internal.h"
 #include "win_test.h"
@@ -668,6 +669,21 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wpa
 
 // ---- Window data ----
 
+namespace {
+
+// The window's extra bytes as LONG_PTR slots: the slot at a byte offset that is a multiple of the
+// slot size and inside the bytes the class asked for, or null.
+LONG_PTR* extra_slot(Window& w, int index)
+{
+    const size_t slot = static_cast<size_t>(index) / sizeof(LONG_PTR);
+    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0 || slot >= w.extra.size()) {
+        return nullptr;
+    }
+    return &w.extra[slot];
+}
+
+} // namespace
+
 LONG_PTR GetWindowLongPtrW(HWND window, int index)
 {
     std::lock_guard<std::mutex> lock(state().lock);
@@ -693,11 +709,11 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index)
     default:
         break;
     }
-    const size_t slot = static_cast<size_t>(index) / sizeof(LONG_PTR);
-    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0 || slot >= w->extra.size()) {
+    const LONG_PTR* slot = extra_slot(*w, index);
+    if (slot == nullptr) {
         return fail(ERROR_INVALID_INDEX, LONG_PTR{0});
     }
-    return w->extra[slot];
+    return *slot;
 }
 
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
@@ -707,45 +723,32 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
     if (w == nullptr) {
         return invalid_window<LONG_PTR>(0);
     }
-    LONG_PTR previous = 0;
     switch (index) {
     case GWLP_WNDPROC:
         if (value == 0) {
             return fail(ERROR_INVALID_PARAMETER, LONG_PTR{0});
         }
-        previous = reinterpret_cast<LONG_PTR>(w->procedure);
-        w->procedure = reinterpret_cast<WNDPROC>(value);
-        return previous;
+        return reinterpret_cast<LONG_PTR>(
+            std::exchange(w->procedure, reinterpret_cast<WNDPROC>(value)));
     case GWLP_HINSTANCE:
-        previous = reinterpret_cast<LONG_PTR>(w->instance);
-        w->instance = reinterpret_cast<HINSTANCE>(value);
-        return previous;
+        return reinterpret_cast<LONG_PTR>(
+            std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));
     case GWLP_ID:
-        previous = static_cast<LONG_PTR>(w->id);
-        w->id = static_cast<UINT_PTR>(value);
-        return previous;
+        return static_cast<LONG_PTR>(std::exchange(w->id, static_cast<UINT_PTR>(value)));
     case GWL_STYLE:
-        previous = static_cast<LONG_PTR>(w->style);
-        w->style = static_cast<DWORD>(value);
-        return previous;
+        return static_cast<LONG_PTR>(std::exchange(w->style, static_cast<DWORD>(value)));
     case GWL_EXSTYLE:
-        previous = static_cast<LONG_PTR>(w->ex_style);
-        w->ex_style = static_cast<DWORD>(value);
-        return previous;
+        return static_cast<LONG_PTR>(std::exchange(w->ex_style, static_cast<DWORD>(value)));
     case GWLP_USERDATA:
-        previous = w->user_data;
-        w->user_data = value;
-        return previous;
+        return std::exchange(w->user_data, value);
     default:
         break;
     }
-    const size_t slot = static_cast<size_t>(index) / sizeof(LONG_PTR);
-    if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0 || slot >= w->extra.size()) {
+    LONG_PTR* slot = extra_slot(*w, index);
+    if (slot == nullptr) {
         return fail(ERROR_INVALID_INDEX, LONG_PTR{0});
     }
-    previous = w->extra[slot];
-    w->extra[slot] = value;
-    return previous;
+    return std::exchange(*slot, value);
 }
 
 namespace {

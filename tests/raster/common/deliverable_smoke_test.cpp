@@ -136,14 +136,8 @@ TEST_P(DeliverableSmokeTest, DescribesItselfInItsLanguage)
     std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
     ASSERT_NE(factory, nullptr);
     HT_Smart_Pointer<HT_Error_Handler> errors(new HT_Error_Handler);
-    HT_Smart_Pointer<HT_Plotter_Definition> definition(
-        factory->HD_Create_Plotter_Definition(errors));
-    ASSERT_TRUE(definition);
-    {
-        std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(errors));
-        ASSERT_NE(loader, nullptr);
-        ASSERT_TRUE(loader->Load(definition, HT_Caps_Loader::LOAD_ALL));
-    }
+    HT_Smart_Pointer<HT_Plotter_Definition> definition;
+    ASSERT_NO_FATAL_FAILURE(load_model_definition(*factory, errors, definition));
 
     // The help file is named after the language code: drv_vorta_PLW8800_<code>.chm.
     HT_String help_file, topic;

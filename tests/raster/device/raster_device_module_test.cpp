@@ -10,6 +10,7 @@
 #include "host_fixture.h"
 #include "host_test.h"
 #include "hrender.h"
+#include "module_folder.h"
 
 using namespace vorta_test;
 
@@ -31,9 +32,7 @@ protected:
         m_create = reinterpret_cast<Create_Device>(reinterpret_cast<void (*)()>(by_name));
         m_factory.reset(m_module.create_class_factory());
         ASSERT_NE(m_factory, nullptr);
-        m_definition = m_factory->HD_Create_Plotter_Definition(m_errors);
-        std::unique_ptr<HT_Caps_Loader> loader(m_factory->HD_Create_Caps_Loader(m_errors));
-        ASSERT_TRUE(loader && loader->Load(m_definition, HT_Caps_Loader::LOAD_ALL));
+        ASSERT_NO_FATAL_FAILURE(load_model_definition(*m_factory, m_errors, m_definition));
     }
 
     // Selects entry `entry` (0 colour RGB, 1 256 colours, 2 greys, 3 monochrome) of the model file

@@ -30,17 +30,13 @@ TEST_F(RasterDeviceTest, FreshDeviceHasItsRendererOptionsAndActions)
 
     // Each record: the device, the action, null and 1.
     const HT_Action_Records& records = device->actions();
-    auto expect_record = [&](const auto& record, auto action) {
-        EXPECT_TRUE(record.action == action);
-        EXPECT_EQ(record.renderer, device.get());
-        EXPECT_EQ(record.reserved, nullptr);
-        EXPECT_EQ(record.active, 1);
-    };
-    expect_record(records.dci_dot, &raster_plotter_draw_dci_dot);
-    expect_record(records.dci_polytriangle, &raster_plotter_draw_dci_polytriangle);
-    expect_record(records.clear_drawing_buffer, &raster_plotter_clear_drawing_buffer);
-    expect_record(records.dci_image, &raster_plotter_draw_dci_image);
-    expect_record(records.dc_image, &raster_plotter_draw_dc_image);
+    expect_action_record(records.dci_dot, device.get(), &raster_plotter_draw_dci_dot);
+    expect_action_record(records.dci_polytriangle, device.get(),
+                         &raster_plotter_draw_dci_polytriangle);
+    expect_action_record(records.clear_drawing_buffer, device.get(),
+                         &raster_plotter_clear_drawing_buffer);
+    expect_action_record(records.dci_image, device.get(), &raster_plotter_draw_dci_image);
+    expect_action_record(records.dc_image, device.get(), &raster_plotter_draw_dc_image);
     // The row images wait for the colour system; until then the host's standard drawing.
     EXPECT_TRUE(records.dci_bitonal_image.action == &HD_Standard_Draw_DCI_Bitonal_Image);
     EXPECT_TRUE(records.index8_image.action == nullptr);

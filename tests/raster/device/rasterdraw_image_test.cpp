@@ -39,17 +39,9 @@ Plot_Setup small_plot(int32_t color_system, int32_t width, int32_t height,
     return setup;
 }
 
-class RasterImageTest : public Raster_Test
+class RasterImageTest : public Raster_Drawing_Test
 {
 protected:
-    Device_Ptr plot(const Plot_Setup& setup)
-    {
-        Device_Ptr device = configured_device(setup, m_errors, &m_host);
-        EXPECT_TRUE(device && create_band_image(*device));
-        return device;
-    }
-
-    HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
 // ---- Installation ----
@@ -58,15 +50,10 @@ TEST_F(RasterImageTest, EachColourSystemInstallsItsRowAction)
 {
     Device_Ptr device = configured_device(small_plot(HT_COLOR_SYSTEM_BITONAL, 3, 3), m_errors);
     const HT_Action_Records& records = device->actions();
-    auto expect_record = [&](const auto& record, auto action) {
-        EXPECT_TRUE(record.action == action);
-        EXPECT_EQ(record.renderer, device.get());
-        EXPECT_EQ(record.reserved, nullptr);
-        EXPECT_EQ(record.active, 1);
-    };
-    expect_record(records.dci_image, &raster_plotter_draw_dci_image);
-    expect_record(records.dc_image, &raster_plotter_draw_dc_image);
-    expect_record(records.dci_bitonal_image, &raster_plotter_draw_dci_bitonal_image);
+    expect_action_record(records.dci_image, device.get(), &raster_plotter_draw_dci_image);
+    expect_action_record(records.dc_image, device.get(), &raster_plotter_draw_dc_image);
+    expect_action_record(records.dci_bitonal_image, device.get(),
+                         &raster_plotter_draw_dci_bitonal_image);
     EXPECT_TRUE(records.index8_image.action == nullptr);
     EXPECT_TRUE(records.rgb32_image.action == nullptr);
 
@@ -76,9 +63,10 @@ TEST_F(RasterImageTest, EachColourSystemInstallsItsRowAction)
             case_definition(small_plot(color_system, 3, 3), m_errors);
         device->set_plotter_definition(definition.get());
     }
-    expect_record(records.index8_image, &raster_plotter_draw_index8_image);
-    expect_record(records.rgb32_image, &raster_plotter_draw_rgb32_image);
-    expect_record(records.dci_bitonal_image, &raster_plotter_draw_dci_bitonal_image);
+    expect_action_record(records.index8_image, device.get(), &raster_plotter_draw_index8_image);
+    expect_action_record(records.rgb32_image, device.get(), &raster_plotter_draw_rgb32_image);
+    expect_action_record(records.dci_bitonal_image, device.get(),
+                         &raster_plotter_draw_dci_bitonal_image);
 }
 
 // ---- Rectangles ----

@@ -129,16 +129,13 @@ private:
     bool outstanding = false;
 };
 
-class RasterIsmTest : public Raster_Test
+class RasterIsmTest : public Raster_Drawing_Test
 {
 protected:
     Device_Ptr plot(int32_t color_system, int32_t width, int32_t height,
                     int32_t back_color = kWhite)
     {
-        Device_Ptr device = configured_device(small_plot(color_system, width, height, back_color),
-                                              m_errors, &m_host);
-        EXPECT_TRUE(device && create_band_image(*device));
-        return device;
+        return Raster_Drawing_Test::plot(small_plot(color_system, width, height, back_color));
     }
 
     // Draws the source with its bottom left corner at the device point.
@@ -147,8 +144,6 @@ protected:
     {
         raster_plotter_draw_dci_ism_image(&device, &rendition, &bottom_left, &source.source);
     }
-
-    HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
 // ---- Strip plan ----

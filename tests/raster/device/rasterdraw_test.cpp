@@ -34,16 +34,9 @@ Plot_Setup small_plot(int32_t color_system, float resolution, int32_t width, int
     return setup;
 }
 
-class RasterDrawTest : public Raster_Test
+class RasterDrawTest : public Raster_Drawing_Test
 {
 protected:
-    Device_Ptr plot(const Plot_Setup& setup)
-    {
-        Device_Ptr device = configured_device(setup, m_errors, &m_host);
-        EXPECT_TRUE(device && create_band_image(*device));
-        return device;
-    }
-
     // The pixels that are not the zero pixel, as (column, row).
     static std::set<std::pair<int64_t, int64_t>> marked(const RASTER_Driver& device)
     {
@@ -54,8 +47,6 @@ protected:
                     pixels.insert({column, row});
         return pixels;
     }
-
-    HT_Smart_Pointer<HT_Plotter_Definition> m_host;
 };
 
 // ---- Pixel values ----

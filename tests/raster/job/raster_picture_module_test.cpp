@@ -10,6 +10,7 @@
 #include "driver_module.h"
 #include "host_fixture.h"
 #include "hrender.h"
+#include "module_folder.h"
 #include "win_test.h"
 
 using namespace vorta_test;
@@ -29,9 +30,7 @@ protected:
         m_create = reinterpret_cast<Create_Device>(reinterpret_cast<void (*)()>(create));
         m_factory.reset(m_module.create_class_factory());
         ASSERT_NE(m_factory, nullptr);
-        m_definition = m_factory->HD_Create_Plotter_Definition(m_errors);
-        std::unique_ptr<HT_Caps_Loader> loader(m_factory->HD_Create_Caps_Loader(m_errors));
-        ASSERT_TRUE(loader && loader->Load(m_definition, HT_Caps_Loader::LOAD_ALL));
+        ASSERT_NO_FATAL_FAILURE(load_model_definition(*m_factory, m_errors, m_definition));
         vorta_win::clear_message_boxes();
     }
 

@@ -16,6 +16,7 @@
 #include "driver_module.h"
 #include "host_fixture.h"
 #include "host_test.h"
+#include "module_folder.h"
 #include "resource.h"
 #include "win_test.h"
 #include "winres.h"
@@ -119,14 +120,8 @@ TEST_F(CustomConfigureModuleTest, EveryDeliverableOpensItsDialogAndKeepsTheConfi
             std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
             ASSERT_NE(factory, nullptr);
             HT_Smart_Pointer<HT_Error_Handler> errors(new HT_Error_Handler);
-            HT_Smart_Pointer<HT_Plotter_Definition> definition(
-                factory->HD_Create_Plotter_Definition(errors));
-            ASSERT_TRUE(definition);
-            {
-                std::unique_ptr<HT_Caps_Loader> loader(factory->HD_Create_Caps_Loader(errors));
-                ASSERT_NE(loader, nullptr);
-                ASSERT_TRUE(loader->Load(definition, HT_Caps_Loader::LOAD_ALL));
-            }
+            HT_Smart_Pointer<HT_Plotter_Definition> definition;
+            ASSERT_NO_FATAL_FAILURE(load_model_definition(*factory, errors, definition));
             const std::vector<std::string> before = item_lines(*definition);
             // The model file supplies the items; the dialog only replaces their data.
             ASSERT_FALSE(before.empty());
