@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "rasterdraw.h"
 #include "rasterdraw_internal.h"
@@ -70,10 +71,29 @@ Visible_Part visible_part(const Raster_Buffer& band, int64_t left, int64_t count
                         std::max<int64_t>(top, 0), std::min<int64_t>(top + rows, band.height())};
 }
 
-[[noreturn]] void raise_scratch_failure(const char16_t* location)
+// The start the two row-image actions share: the drawing prologue, then the rectangle their corners
+// give; none when the action draws nothing (a cancelled plot, a missing argument, a first corner
+// outside the band image).
+std::optional<Row_Rectangle> begin_row_image(RASTER_Driver& device, const HT_DCI_Point* corner1,
+                                             const HT_DCI_Point* corner2, const void* rows)
 {
-    raise_severe_error(MSG_DEVICE_INIT_FAILURE, location, load_resource_text(MSG_MEMORY_ALLOCATION),
-                       kRasterDrawRevision);
+    if (!begin_drawing(device) || !corner1 || !corner2 || !rows)
+        return std::nullopt;
+    if (!corner_inside(device, *corner1))
+        return std::nullopt;
+    return row_rectangle(device, *corner1, *corner2);
+}
+
+// One scratch row of `count` pixels for the visible part of every row; a failed allocation is
+// raised as the host error of the action named `location`.
+template <typename Pixel>
+std::unique_ptr<Pixel[]> scratch_row(uint32_t count, const char16_t* location)
+{
+    std::unique_ptr<Pixel[]> scratch(new (std::nothrow) Pixel[count]);
+    if (!scratch)
+        raise_severe_error(MSG_DEVICE_INIT_FAILURE, location,
+                           load_resource_text(MSG_MEMORY_ALLOCATION), kRasterDrawRevision);
+    return scratch;
 }
 
 // Source row i of rows `row_bytes` apart (negative: rows going up in memory); null when its offset
@@ -219,11 +239,10 @@ void raster_plotter_draw_index8_image(HT_Renderer_Data* renderer, const HT_Rendi
                                       int32_t row_bytes, const void* rows)
 {
     RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device) || !corner1 || !corner2 || !rows)
+    const std::optional<Row_Rectangle> image = begin_row_image(device, corner1, corner2, rows);
+    if (!image)
         return;
-    if (!corner_inside(device, *corner1))
-        return;
-    const Row_Rectangle rect = row_rectangle(device, *corner1, *corner2);
+    const Row_Rectangle rect = *image;
     Raster_Buffer& band = device.band_image();
     const Visible_Part part = visible_part(band, rect.left, rect.width, rect.top, rect.rows);
     if (part.empty() || !band_accepts(band, Img::PixelType::Index8))
@@ -243,10 +262,8 @@ void raster_plotter_draw_index8_image(HT_Renderer_Data* renderer, const HT_Rendi
         return;
     }
 
-    // One scratch row for the visible part of every row.
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[count]);
-    if (!scratch)
-        raise_scratch_failure(u"raster_plotter_draw_index8_image");
+    const std::unique_ptr<uint8_t[]> scratch =
+        scratch_row<uint8_t>(count, u"raster_plotter_draw_index8_image");
     const std::array<uint8_t, 256> substitute = index_substitutions(device);
     for (int64_t row = part.first_row; row < part.end_row; ++row) {
         const uint8_t* source = source_row(rows, row - rect.top, row_bytes);
@@ -264,11 +281,10 @@ void raster_plotter_draw_rgb32_image(HT_Renderer_Data* renderer, const HT_Rendit
                                      int32_t row_bytes, const void* rows)
 {
     RASTER_Driver& device = device_of(renderer);
-    if (!begin_drawing(device) || !corner1 || !corner2 || !rows)
+    const std::optional<Row_Rectangle> image = begin_row_image(device, corner1, corner2, rows);
+    if (!image)
         return;
-    if (!corner_inside(device, *corner1))
-        return;
-    const Row_Rectangle rect = row_rectangle(device, *corner1, *corner2);
+    const Row_Rectangle rect = *image;
     // Pixels per row: the host's row bytes when given (a host may pass rows longer than the
     // rectangle and rely on all of them being drawn), else the rectangle's width.
     const int64_t per_row = row_bytes > 0 ? row_bytes / 4 : rect.width;
@@ -280,10 +296,8 @@ void raster_plotter_draw_rgb32_image(HT_Renderer_Data* renderer, const HT_Rendit
     const int32_t column = static_cast<int32_t>(part.first_column);
     const uint32_t count = part.columns();
 
-    // One scratch row for the visible part of every row.
-    std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[count]);
-    if (!scratch)
-        raise_scratch_failure(u"raster_plotter_draw_rgb32_image");
+    const std::unique_ptr<uint32_t[]> scratch =
+        scratch_row<uint32_t>(count, u"raster_plotter_draw_rgb32_image");
     const Rgb_Converter convert(device);
     for (int64_t row = part.first_row; row < part.end_row; ++row) {
         const uint8_t* source = source_row(rows, row - rect.top, 4 * per_row);
