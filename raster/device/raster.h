@@ -73,22 +73,10 @@ struct Raster_Color_Bytes
     friend bool operator==(const Raster_Color_Bytes&, const Raster_Color_Bytes&) = default;
 };
 
-// The nine print settings that exist once for exactly 360 dpi and once for every other resolution.
-// The start values are the first row of every value list (paper thickness: its smallest value, 1),
-// so that an item missing from the first plotter definition still indexes inside its table.
-struct Raster_Print_Settings
-{
-    int32_t gamma = 0;         // row of the gamma value list
-    int32_t bidirectional = 0; // bidirectional printing, 0 or 1
-    int32_t roll_tension = 0;  // row of the roll-tension value list
-    int32_t feed_offset = 0;
-    int32_t ink_density = 0;
-    int32_t page_drying_time = 0;
-    int32_t paper_thickness = 1; // 0.1 mm
-    int32_t suction = 0;         // suction index 0 to 4
-    int32_t platen_gap = 0;      // row of the platen-gap value list
-    friend bool operator==(const Raster_Print_Settings&, const Raster_Print_Settings&) = default;
-};
+// The nine print settings that exist once for exactly 360 dpi and once for every other resolution:
+// the job records' own description of them (job_records.h), so that the device hands the job what
+// it took in without a copy field by field.
+using Raster_Print_Settings = Job_Print_Settings;
 
 // The custom data items that the intake reads from the configuration of each plotter definition
 // it is handed, kept until the next intake. An item that the configuration lacks keeps its value;

@@ -44,21 +44,6 @@ void compose_path(std::span<char> buffer, std::string_view module_name)
     compose_module_path(buffer, folder, module_name);
 }
 
-Job_Print_Settings job_settings(const Raster_Print_Settings& settings)
-{
-    Job_Print_Settings result;
-    result.gamma = settings.gamma;
-    result.bidirectional = settings.bidirectional;
-    result.roll_tension = settings.roll_tension;
-    result.feed_offset = settings.feed_offset;
-    result.ink_density = settings.ink_density;
-    result.page_drying_time = settings.page_drying_time;
-    result.paper_thickness = settings.paper_thickness;
-    result.suction = settings.suction;
-    result.platen_gap = settings.platen_gap;
-    return result;
-}
-
 // The operating-system text: "WinNT.", followed by the major and minor version for the NT family
 // versions 4 to 6. Empty when the system does not tell its version.
 std::string system_text()
@@ -179,7 +164,7 @@ Job_Inputs RASTER_Driver::job_inputs() const
     inputs.matte_paper_kind = m_picture.paper_kind_matte;
     inputs.photo_paper_kind = m_picture.paper_kind_photo;
     inputs.color_correct_mode = m_custom_items.color_correct_mode;
-    inputs.settings = job_settings(m_configuration.settings);
+    inputs.settings = m_configuration.settings;
     inputs.device_id = m_custom_items.device_id;
     inputs.paper_source_kind = m_picture.paper_source_kind;
     inputs.paper_source_code = m_picture.paper_source_code;

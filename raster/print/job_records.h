@@ -49,7 +49,9 @@ inline constexpr std::size_t kSystemTextLimit = 40;
 // ---- Inputs ----
 
 // The nine print settings of the established resolution (the _360 items at exactly 360 dpi, the
-// _720 items otherwise).
+// _720 items otherwise); the raster device keeps one set per resolution in the same form. The start
+// values are the first row of every value list (paper thickness: its smallest value, 1), so that an
+// item missing from the first plotter definition still indexes inside its table.
 struct Job_Print_Settings
 {
     std::int32_t gamma = 0;            // position in the gamma value list
@@ -61,6 +63,7 @@ struct Job_Print_Settings
     std::int32_t paper_thickness = 1;  // 0.1 mm, sent as its low 16 bits
     std::int32_t suction = 0;          // suction index 0 to 4
     std::int32_t platen_gap = 0;       // position in the platen-gap value list
+    friend bool operator==(const Job_Print_Settings&, const Job_Print_Settings&) = default;
 };
 
 // The printable area of the media configuration, in millimetres.
