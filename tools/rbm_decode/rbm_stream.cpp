@@ -157,6 +157,14 @@ bool parse_job(Reader& r, JobStart& job)
 // Decodes the run-length rows of a band; false when the packets do not cover the rows exactly.
 bool decode_rle(Reader& r, int32_t rows, int32_t width, std::vector<uint8_t>& rgb)
 {
+    // The longest run one packet gives is 129 pixels, in 4 bytes: a band whose data is shorter
+    // than its rows need at that rate is refused before its image is allocated, so that a header
+    // of a few bytes cannot ask for gigabytes.
+    constexpr size_t kLongestRun = 129;
+    constexpr size_t kRunPacketBytes = 4;
+    const size_t packets_per_row = (static_cast<size_t>(width) + kLongestRun - 1) / kLongestRun;
+    if (r.left() / kRunPacketBytes / packets_per_row < static_cast<size_t>(rows))
+        return false;
     const size_t row_bytes = static_cast<size_t>(width) * 3;
     rgb.resize(static_cast<size_t>(rows) * row_bytes);
     uint8_t* out = rgb.data();
