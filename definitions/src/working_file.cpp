@@ -246,34 +246,6 @@ Replace_Result replace_with_text(LPCWSTR folder, LPCWSTR target, std::string_vie
     return Replace_Result::failed;
 }
 
-// Reads a whole file of at most kLargestText bytes into text (see read_import_file).
-Import_Read read_text_file(LPCWSTR path, std::string& text)
-{
-    text.clear();
-    if (path == nullptr) {
-        return Import_Read::cannot_read;
-    }
-    File file(open_file_for_read(path));
-    if (!file.is_open()) {
-        return Import_Read::cannot_read;
-    }
-    std::string bytes;
-    bool too_large = false;
-    // The buffer is made only once the size is known to be a text's.
-    const bool read = read_whole_file(file.get(), too_large, [&bytes](DWORD size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
-    if (too_large) {
-        return Import_Read::too_large;
-    }
-    if (!read) {
-        return Import_Read::cannot_read;
-    }
-    text = std::move(bytes);
-    return Import_Read::ok;
-}
-
 } // namespace
 
 // ---- File helpers ----
@@ -410,7 +382,29 @@ Import_Check check_import_path(LPCWSTR selected_path)
 
 Import_Read read_import_file(LPCWSTR path, std::string& text)
 {
-    return read_text_file(path, text);
+    text.clear();
+    if (path == nullptr) {
+        return Import_Read::cannot_read;
+    }
+    File file(open_file_for_read(path));
+    if (!file.is_open()) {
+        return Import_Read::cannot_read;
+    }
+    std::string bytes;
+    bool too_large = false;
+    // The buffer is made only once the size is known to be a text's.
+    const bool read = read_whole_file(file.get(), too_large, [&bytes](DWORD size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    if (too_large) {
+        return Import_Read::too_large;
+    }
+    if (!read) {
+        return Import_Read::cannot_read;
+    }
+    text = std::move(bytes);
+    return Import_Read::ok;
 }
 
 Export_Result export_working_file(LPCWSTR selected_path)
@@ -439,11 +433,12 @@ Export_Result export_working_file(LPCWSTR selected_path)
         wcscat_s(destination, kWidePathSize, kWorkingFileName) != 0) {
         return Export_Result::bad_folder;
     }
-    // The working file's bytes, read whole, go beside the destination and replace an earlier
-    // export only once they were written completely: a failed export keeps the earlier one.
+    // The working file's bytes, read whole as an imported file is, go beside the destination and
+    // replace an earlier export only once they were written completely: a failed export keeps the
+    // earlier one.
     std::string text;
     if (working_file_path[0] == u'\0' ||
-        read_text_file(working_file_path, text) != Import_Read::ok) {
+        read_import_file(working_file_path, text) != Import_Read::ok) {
         return Export_Result::copy_failed;
     }
     return replace_with_text(folder, destination, text, true) == Replace_Result::replaced
