@@ -1,14 +1,19 @@
 // The PNG writer of the tools: it writes what the rows hold (read back with libpng's own reader),
 // at sizes beyond libpng's default limits, and a row that cannot be made or a file that cannot be
-// opened ends the image with the reason.
+// made ends the image with the reason. An image replaces a file of its name only when whole (the
+// file keeps its permission bits), and a failed one leaves that file and nothing else.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,12 +102,42 @@ TEST(RowPngWriterTest, WritesWidthsBeyondLibpngsDefaultLimit)
     std::filesystem::remove(path);
 }
 
-TEST(RowPngWriterTest, ARowThatFailsEndsTheImageWithTheReason)
+// A folder of the test's own, emptied and removed at the end.
+class PngFolderTest : public ::testing::Test
 {
-    const std::string path = temp_path("fails.png");
+protected:
+    void SetUp() override { std::filesystem::create_directories(m_folder); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string path(const std::string& name) const { return (m_folder / name).string(); }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+    static void write_text(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read_text(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    const std::filesystem::path m_folder = temp_path("folder");
+};
+
+TEST_F(PngFolderTest, ARowThatFailsEndsTheImageWithTheReason)
+{
+    // The earlier file of the name is whole afterwards, and the folder holds nothing else.
+    const std::string image = path("fails.png");
+    write_text(image, "earlier image");
     std::string error;
     EXPECT_FALSE(write_png_rows(
-        path, 4, 4,
+        image, 4, 4,
         [&](uint32_t y, uint8_t* pixels) {
             if (y == 2) {
                 error = "the band of row 2 cannot be read";
@@ -113,11 +148,49 @@ TEST(RowPngWriterTest, ARowThatFailsEndsTheImageWithTheReason)
         },
         error));
     EXPECT_EQ(error, "the band of row 2 cannot be read");
+    EXPECT_EQ(read_text(image), "earlier image");
+    EXPECT_EQ(names(), std::set<std::string>{"fails.png"});
+    EXPECT_STREQ(png_unfinished_path(), "");
+
     EXPECT_FALSE(write_png_rows(
-        temp_path("none") + "/no/such/folder/x.png", 1, 1, [](uint32_t, uint8_t*) { return true; },
-        error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-    std::filesystem::remove(path);
+        path("no/such/folder/x.png"), 1, 1, [](uint32_t, uint8_t*) { return true; }, error));
+    EXPECT_EQ(error, std::string("no file can be made beside it: ") + std::strerror(ENOENT));
 }
 
+TEST_F(PngFolderTest, AnImageReplacesAFileOnlyWhenWholeAndKeepsItsPermissionBits)
+{
+    // While the rows are written the earlier file is as it was and the new one is a file of its
+    // own in the same folder (the one png_unfinished_path names); afterwards the name holds the
+    // image with the earlier file's bits (0640, which no usual mask gives a new file), and nothing
+    // else is left.
+    const std::string image = path("copy1.png");
+    write_text(image, "earlier image");
+    ASSERT_EQ(::chmod(image.c_str(), 0640), 0);
+    std::string unfinished;
+    std::string during;
+    std::string error;
+    ASSERT_TRUE(write_png_rows(
+        image, 3, 2,
+        [&](uint32_t y, uint8_t* pixels) {
+            if (y == 1) {
+                unfinished = png_unfinished_path();
+                during = read_text(image);
+            }
+            std::memset(pixels, 0x40, 9);
+            return true;
+        },
+        error))
+        << error;
+    EXPECT_EQ(during, "earlier image");
+    EXPECT_EQ(std::filesystem::path(unfinished).parent_path(), m_folder);
+    EXPECT_NE(unfinished, image);
+    EXPECT_STREQ(png_unfinished_path(), "");
+    EXPECT_EQ(png_size(image), std::make_pair(3u, 2u));
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(image.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(names(), std::set<std::string>{"copy1.png"});
+}
 } // namespace

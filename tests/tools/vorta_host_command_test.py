@@ -348,7 +348,7 @@ class InputFileTest(unittest.TestCase):
                                   folder, "--quiet"], timeout=120)
                     self.assertEqual(result.returncode, status, result.stderr)
                     if status:
-                        self.assertIn("the script %s holds %d bytes, more than the %d bytes "
+                        self.assertIn("%s: the script holds %d bytes, more than the %d bytes "
                                       "allowed" % (script, size, bound), result.stderr)
                     else:
                         self.assertIn("Dialog ended with OK: no", result.stdout)

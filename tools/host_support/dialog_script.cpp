@@ -345,7 +345,8 @@ bool read_dialog_script(const std::string& path, Dialog_Script& script,
     std::string text;
     std::string error;
     if (!read_input_file(path, kMostScriptBytes, text, error)) {
-        errors.push_back({0, "the script " + path + " " + error});
+        // The caller names the file with every error.
+        errors.push_back({0, "the script " + error});
         return false;
     }
     if (text.starts_with("\xEF\xBB\xBF"))

@@ -98,7 +98,8 @@ constexpr uint64_t kMostScriptBytes = uint64_t{1} << 20;
 
 // Reads and parses a script file (a UTF-8 byte order mark at its start is skipped). False, with an
 // error, when the file cannot be read, is not a regular file (a named pipe, a device) or holds more
-// than kMostScriptBytes, or when the script has faults.
+// than kMostScriptBytes ("the script holds N bytes ..."; the caller names the file), or when the
+// script has faults.
 bool read_dialog_script(const std::string& path, Dialog_Script& script,
                         std::vector<Script_Error>& errors);
 

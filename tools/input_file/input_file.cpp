@@ -11,8 +11,9 @@ namespace {
 
 using File_Status = struct stat;
 
-// What a file that is not a regular one is, in the words of the reason given.
-const char* kind_of(mode_t mode)
+} // namespace
+
+const char* not_regular_file_reason(mode_t mode)
 {
     if (S_ISDIR(mode))
         return std::strerror(EISDIR);
@@ -24,8 +25,6 @@ const char* kind_of(mode_t mode)
         return "not a regular file but a socket";
     return "not a regular file";
 }
-
-} // namespace
 
 Input_File open_input_file(const std::string& path, std::string& error, uint64_t* size)
 {
@@ -44,7 +43,7 @@ Input_File open_input_file(const std::string& path, std::string& error, uint64_t
         return nullptr;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = std::string("cannot be opened: ") + kind_of(status.st_mode);
+        error = std::string("cannot be opened: ") + not_regular_file_reason(status.st_mode);
         ::close(fd);
         return nullptr;
     }
@@ -74,13 +73,20 @@ bool read_input_file(const std::string& path, uint64_t most_bytes, std::string& 
     // The size read from the file may change while it is read: at most one byte more than allowed
     // is taken, so a file that grows is caught without reading it all.
     text.assign(static_cast<size_t>(size), '\0');
-    size_t got = size == 0 ? 0 : std::fread(text.data(), 1, text.size(), file.get());
+    const size_t got = size == 0 ? 0 : std::fread(text.data(), 1, text.size(), file.get());
     char extra = 0;
-    const bool grew = got == text.size() && std::fread(&extra, 1, 1, file.get()) == 1;
-    if (std::ferror(file.get()) || grew || got != text.size()) {
-        error = "cannot read " + path +
-                (grew || got != text.size() ? ": it changed while it was read"
-                                            : std::string(": ") + std::strerror(errno));
+    const bool more = got == text.size() && std::fread(&extra, 1, 1, file.get()) == 1;
+    if (std::ferror(file.get())) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (more || got != text.size()) {
+        // A file under /proc gives its size as 0 and holds text all the same.
+        error = "cannot be read: it holds " +
+                (more ? std::string("more than") : "only " + std::to_string(got) + " of") +
+                " the " + std::to_string(size) +
+                " bytes the system gives as its size (a file made as it is read, as under "
+                "/proc, or one that changed while it was read)";
         return false;
     }
     return true;

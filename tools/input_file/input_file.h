@@ -4,6 +4,8 @@
 // refused with the reason before a byte is read.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -23,6 +25,12 @@ Input_File open_input_file(const std::string& path, std::string& error, uint64_t
 
 // Reads the whole regular file `path` into `text`, when it holds at most `most_bytes` bytes. False,
 // with `error` set as above, when it cannot be opened (as above), is larger ("holds N bytes, more
-// than the M bytes allowed"), or cannot be read ("cannot be read: REASON").
+// than the M bytes allowed"), or cannot be read ("cannot be read: REASON"; a file that holds other
+// than the size the system gives for it, as one under /proc does, is such a file).
 bool read_input_file(const std::string& path, uint64_t most_bytes, std::string& text,
                      std::string& error);
+
+// What a file of type `mode` (st_mode) is when it is not a regular file, as the reasons above name
+// it: "Is a directory" (the system's words), "not a regular file but a named pipe", "... a
+// device", "... a socket"; "not a regular file" for any other kind.
+const char* not_regular_file_reason(mode_t mode);

@@ -3,20 +3,29 @@
 //
 //   rbm_decode [--no-png] [-o PREFIX] STREAM
 //
-// Images go to PREFIX-copy<N>.png (PREFIX defaults to STREAM without its extension); rows that no
-// band carried are magenta. A stream written in checksum or drop mode gives no image, only the
-// summary. The stream is read one chunk at a time and each PNG is written row by row from the band
-// that carries the row, so memory stays near one band whatever the size of the plot. An image is
-// never larger than the page the job states (rbm_stream::Copy::image_height), so a misplaced band
-// cannot make it larger than the plot. STREAM must be a regular file (a named pipe or a device is
-// refused), and no image may be written over it.
+// Images go to PREFIX-copy<N>.png (PREFIX defaults to STREAM without its extension; both are taken
+// byte for byte as given); rows that no band carried are magenta. A stream written in checksum or
+// drop mode gives no image, only the summary (each copy without an image says why). The stream is
+// read one chunk at a time and each PNG is written row by row from the band that carries the row,
+// so memory stays near one band whatever the size of the plot. An image is never larger than the
+// page the job states (rbm_stream::Copy::image_height), so a misplaced band cannot make it larger
+// than the plot. STREAM must be a regular file (a named pipe or a device is refused), and no image
+// may be written over it.
+//
+// An image is written whole or not at all (png_writer.h): beside its name, renamed to it when
+// whole, so an earlier image of that name stays until the new one replaces it, and a failure or a
+// stop by SIGINT or SIGTERM removes the unfinished file and nothing else. An image name that holds
+// a folder, a named pipe, a device, a socket or a file that may not be written is refused after
+// the stream is read and before the summary (status 2), and left as it is.
 //
 // The decoder is strict: a stream that the printer would not receive whole (see rbm_stream::faults)
 // ends it with status 1. The faults are checked, and the first named, after the summary and before
 // any image is written; the images of what there is follow. Exit status: 0 the stream is whole, 1
 // it has faults, 2 usage or file errors.
 #include <CLI/CLI.hpp>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,21 +56,76 @@ std::string image_path(const std::string& prefix, size_t copy)
     return prefix + "-copy" + std::to_string(copy) + ".png";
 }
 
-// The first image path of copies 1 to `copies` that names the file `input` is open on (the same
-// file, whatever the path: a link or another spelling counts), else empty.
-std::string image_over_input(std::FILE* input, const std::string& prefix, size_t copies)
+// Whether `image` names the file `input` is open on (the same file, whatever the path: a link or
+// another spelling counts).
+bool names_input(std::FILE* input, const std::string& image)
 {
     File_Status stream{};
-    if (fstat(fileno(input), &stream) != 0)
-        return {};
-    for (size_t i = 1; i <= copies; ++i) {
-        const std::string path = image_path(prefix, i);
-        File_Status image{};
-        if (stat(path.c_str(), &image) == 0 && image.st_dev == stream.st_dev &&
-            image.st_ino == stream.st_ino)
-            return path;
+    File_Status status{};
+    return fstat(fileno(input), &stream) == 0 && stat(image.c_str(), &status) == 0 &&
+           status.st_dev == stream.st_dev && status.st_ino == stream.st_ino;
+}
+
+// Checks the name of every image the run will write before anything is printed or written: none
+// may be the stream itself, and each must be one an image may take (png_path_usable). False after
+// naming the first that is not.
+bool image_names_usable(std::FILE* input, const std::string& input_path,
+                        const rbm_stream::Stream& stream, const std::string& prefix)
+{
+    const int32_t width = stream.image_width();
+    const int32_t height = stream.image_height();
+    for (size_t i = 0; i < stream.copies.size(); ++i) {
+        if (!rbm_stream::no_image_reason(stream.copies[i], width, height).empty())
+            continue;
+        const std::string path = image_path(prefix, i + 1);
+        // NOTE: an image written over the stream would empty it before its bands are read back.
+        if (names_input(input, path)) {
+            std::fprintf(stderr,
+                         "rbm_decode: the image %s would be written over the stream %s itself; "
+                         "choose another prefix (-o)\n",
+                         path.c_str(), input_path.c_str());
+            return false;
+        }
+        std::string error;
+        if (!png_path_usable(path, error)) {
+            std::fprintf(stderr, "rbm_decode: the image %s cannot be written: %s\n", path.c_str(),
+                         error.c_str());
+            return false;
+        }
     }
-    return {};
+    return true;
+}
+
+// A stop by SIGINT or SIGTERM removes the image file being written (its earlier image is
+// untouched: the new one replaces it only when whole), then ends the process by the same signal,
+// as the default action would have. Only async-signal-safe calls.
+extern "C" void stop_by_signal(int signal)
+{
+    const char* unfinished = png_unfinished_path();
+    if (unfinished[0] != '\0')
+        ::unlink(unfinished);
+    // SA_RESETHAND has put the default action back; the signal, held while this handler runs, is
+    // taken when it returns.
+    ::raise(signal);
+}
+
+void remove_unfinished_image_on_stop()
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current
+        {
+        };
+        // A run started with the signal ignored (in the background) keeps ignoring it.
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = stop_by_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 // Names the faults on stderr: the first, then the rest, a screenful at most.
@@ -156,16 +220,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rbm_decode: %s: %s\n", input.c_str(), read_error.c_str());
         return 2;
     }
-    // NOTE: an image written over the stream would empty it before its bands are read back.
-    if (const std::string over =
-            no_png ? std::string() : image_over_input(file.get(), prefix, stream.copies.size());
-        !over.empty()) {
-        std::fprintf(stderr,
-                     "rbm_decode: the image %s would be written over the stream %s itself; "
-                     "choose another prefix (-o)\n",
-                     over.c_str(), input.c_str());
+    if (!no_png && !image_names_usable(file.get(), input, stream, prefix))
         return 2;
-    }
     std::fputs(rbm_stream::summary(stream).c_str(), stdout);
     std::fflush(stdout);
 
@@ -176,14 +232,14 @@ int main(int argc, char** argv)
 
     int status = faults.empty() ? 0 : 1;
     if (!no_png) {
+        remove_unfinished_image_on_stop();
         const int32_t width = stream.image_width();
         const int32_t height = stream.image_height();
         for (size_t i = 0; i < stream.copies.size(); ++i) {
             const rbm_stream::Copy& copy = stream.copies[i];
-            const bool pixels = std::all_of(copy.bands.begin(), copy.bands.end(),
-                                            [](const rbm_stream::Band& b) { return b.has_pixels; });
-            if (width <= 0 || height <= 0 || !pixels) {
-                std::printf("copy %zu: no image\n", i + 1);
+            if (const std::string why = rbm_stream::no_image_reason(copy, width, height);
+                !why.empty()) {
+                std::printf("copy %zu: no image: %s\n", i + 1, why.c_str());
                 continue;
             }
             const std::string path = image_path(prefix, i + 1);
@@ -191,8 +247,8 @@ int main(int argc, char** argv)
             if (write_copy(file.get(), copy, width, height, path, error)) {
                 std::printf("copy %zu: %s\n", i + 1, path.c_str());
             } else {
-                std::fprintf(stderr, "rbm_decode: %s: %s\n", path.c_str(), error.c_str());
-                std::remove(path.c_str());
+                std::fprintf(stderr, "rbm_decode: the image %s cannot be written: %s\n",
+                             path.c_str(), error.c_str());
                 status = 2;
             }
             std::fflush(stdout);

@@ -698,6 +698,14 @@ private:
     size_t m_found = 0;
 };
 
+// The page a job states, as the texts name it.
+std::string page_text(const Page_Bound& page)
+{
+    return printf_text("the page the job states (%lld x %lld dots with %d dots to spare)",
+                       static_cast<long long>(page.columns - kPageSlack),
+                       static_cast<long long>(page.rows - kPageSlack), kPageSlack);
+}
+
 // The offset an error text starts with ("offset 123: ..."), else `otherwise`.
 size_t offset_of(const std::string& text, size_t otherwise)
 {
@@ -737,11 +745,9 @@ void band_faults(const Copy& copy, const std::string& name, Fault_List& list)
         if (page && (bottom > page->rows || band.width > page->columns))
             list.add(band.offset, [&] {
                 return printf_text("offset %zu: ", band.offset) + name +
-                       printf_text("band at top %d (%d rows of %d pixels) lies beyond the page "
-                                   "the job states (%lld x %lld dots with %d dots to spare)",
-                                   band.top, band.rows, band.width,
-                                   static_cast<long long>(page->columns - kPageSlack),
-                                   static_cast<long long>(page->rows - kPageSlack), kPageSlack);
+                       printf_text("band at top %d (%d rows of %d pixels) lies beyond ", band.top,
+                                   band.rows, band.width) +
+                       page_text(*page);
             });
         const auto later = last_at_top.find(expected);
         const bool expected_comes_later =
@@ -902,6 +908,29 @@ bool write_png(const std::string& path, const Image& image, std::string* error)
     return written;
 }
 
+std::string no_image_reason(const Copy& copy, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0) {
+        if (copy.bands.empty())
+            return copy.job && copy.job->encoding == 3
+                       ? "the stream was written in drop mode, which sends no bands"
+                       : "no band was sent";
+        if (const std::optional<Page_Bound> page = copy.stated_page())
+            return "every band lies beyond " + page_text(*page);
+        int64_t carried = 0;
+        for (const Band& band : copy.bands)
+            carried += band.rows;
+        return printf_text("every band starts below the %lld rows the bands carry, and the job "
+                           "states no page",
+                           static_cast<long long>(carried));
+    }
+    for (const Band& band : copy.bands)
+        if (!band.has_pixels)
+            return "the stream was written in checksum mode, which sends the bands' checksums, "
+                   "not their pixels";
+    return {};
+}
+
 const char* encoding_name(uint16_t encoding)
 {
     switch (encoding) {
@@ -920,21 +949,27 @@ const char* encoding_name(uint16_t encoding)
 std::string summary(const Stream& stream)
 {
     std::string out;
+    const int32_t width = stream.image_width();
     const int32_t height = stream.image_height();
     out += printf_text("stream: %zu bytes, %zu copies, copies byte-identical: %s\n", stream.size,
                        stream.copies.size(), stream.copies_identical() ? "yes" : "no");
     if (height > 0)
-        out += printf_text("image: %d x %d\n", stream.image_width(), height);
+        out += printf_text("image: %d x %d\n", width, height);
     for (size_t i = 0; i < stream.copies.size(); ++i) {
         const Copy& copy = stream.copies[i];
         uint32_t rows = 0;
         for (const Band& band : copy.bands)
             rows += static_cast<uint32_t>(band.rows);
-        out += printf_text("copy %zu: bytes %zu to %zu%s, %zu bands, %u rows, missing rows %u, "
-                           "checksum 0x%08X\n",
+        // Missing rows are counted within the image: without one there is nothing to count them
+        // against, and the reason is given instead.
+        const std::string missing =
+            height > 0 ? printf_text("missing rows %u, ", copy.missing_rows(height)) : "";
+        out += printf_text("copy %zu: bytes %zu to %zu%s, %zu bands, %u rows, %schecksum 0x%08X\n",
                            i + 1, copy.offset, copy.offset + copy.size,
                            i == 0 || copy.same_bytes_as_first ? "" : " (differs from copy 1)",
-                           copy.bands.size(), rows, copy.missing_rows(height), copy.checksum());
+                           copy.bands.size(), rows, missing.c_str(), copy.checksum());
+        if (height <= 0)
+            out += "  no image: " + no_image_reason(copy, width, height) + "\n";
         if (!copy.job)
             out += "  no job start\n";
         if (!copy.page)

@@ -202,6 +202,11 @@ std::optional<Image> render(const Copy& copy, int32_t width, int32_t height);
 // returns false with a reason in *error.
 bool write_png(const std::string& path, const Image& image, std::string* error);
 
+// Why a copy gets no image, else "": every copy is painted at the stream's image size, `width` x
+// `height` (Stream::image_width, Stream::image_height), which is empty when no copy has a band
+// within its bound (Copy::image_height), and bands without pixels (checksum mode) paint nothing.
+std::string no_image_reason(const Copy& copy, int32_t width, int32_t height);
+
 const char* encoding_name(uint16_t encoding);
 // The human-readable summary the decoder prints.
 std::string summary(const Stream& stream);

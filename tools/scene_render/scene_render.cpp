@@ -205,7 +205,8 @@ int run(const Options& options)
                 return true;
             },
             error)) {
-        std::fprintf(stderr, "scene_render: %s\n", error.c_str());
+        std::fprintf(stderr, "scene_render: the image %s cannot be written: %s\n",
+                     options.out.c_str(), error.c_str());
         return 1;
     }
     std::printf("%s: %lld x %lld dots at %d dpi, colour system %d\n", options.out.c_str(),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -325,8 +326,11 @@ bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
               const Chart_Geometry* page, std::string& error)
 {
     // P6: "P6", width, height, maximum value 255, each as text separated by white space and
-    // comments, then one white-space byte and the RGB samples.
-    auto next_number = [&](long& value) {
+    // comments, then one white-space byte and the RGB samples. A number is kept as its digits, so
+    // that a size too large for any number type is still named as the file gives it; nine digits
+    // hold any side the picture may have, and at most kShownDigits are kept.
+    constexpr size_t kShownDigits = 20;
+    auto next_number = [&](std::string& digits) {
         int c = std::fgetc(file);
         while (c == '#' || std::isspace(c)) {
             if (c == '#')
@@ -334,23 +338,38 @@ bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
                     c = std::fgetc(file);
             c = std::fgetc(file);
         }
-        if (!std::isdigit(c))
-            return false;
-        value = 0;
-        while (std::isdigit(c) && value < 1000000) {
-            value = value * 10 + (c - '0');
-            c = std::fgetc(file);
-        }
-        return std::isspace(c) != 0;
+        digits.clear();
+        for (; std::isdigit(c); c = std::fgetc(file))
+            if (digits.size() < kShownDigits)
+                digits += static_cast<char>(c);
+            else if (digits.size() == kShownDigits)
+                digits += "...";
+        return !digits.empty() && std::isspace(c) != 0;
     };
-    long width = 0, height = 0, max = 0;
-    if (!next_number(width) || !next_number(height) || !next_number(max) || max != 255) {
-        error = "not a binary PPM with 8-bit samples";
+    // The value of a number's digits, or kMaxSide + 1 for any beyond kMaxSide.
+    auto value_of = [](const std::string& digits) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < digits.size() && std::isdigit(digits[i]); ++i)
+            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(digits[i] - '0'),
+                                       kMaxSide + 1);
+        return value;
+    };
+    std::string width_text, height_text, max_text;
+    if (!next_number(width_text) || !next_number(height_text) || !next_number(max_text)) {
+        error = "the PPM picture's header is damaged: it must give the width, the height and the "
+                "largest sample value as numbers";
         return false;
     }
+    if (value_of(max_text) != 255) {
+        error = "the PPM picture's samples reach " + max_text +
+                ": only 8-bit samples (up to 255) are read";
+        return false;
+    }
+    const uint32_t width = value_of(width_text);
+    const uint32_t height = value_of(height_text);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        error = "the PPM picture claims " + size_text(width, height) + ": each side must be 1 to " +
-                std::to_string(kMaxSide);
+        error = "the PPM picture claims " + width_text + " x " + height_text +
+                " pixels: each side must be 1 to " + std::to_string(kMaxSide);
         return false;
     }
     const long header = std::ftell(file);
@@ -361,7 +380,7 @@ bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
                 std::to_string(file_size) + " bytes";
         return false;
     }
-    const Sampling sampling(static_cast<uint32_t>(width), static_cast<uint32_t>(height), page);
+    const Sampling sampling(width, height, page);
     picture.width = sampling.width;
     picture.height = sampling.height;
     picture.pixels.resize(static_cast<size_t>(sampling.width) *
@@ -403,6 +422,15 @@ void png_read_failed(png_structp png, png_const_charp message)
 
 void png_read_warned(png_structp, png_const_charp) {}
 
+// libpng's own reader names a file that ends early, or cannot be read, "Read Error"; this one says
+// which.
+void png_read_data(png_structp png, png_bytep data, size_t length)
+{
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fread(data, 1, length, file) != length)
+        png_error(png, std::ferror(file) ? std::strerror(errno) : "the PNG file ends early");
+}
+
 // Where read_png_rows puts the rows: the whole picture (interlaced), or the sampled rows.
 struct Png_Rows
 {
@@ -420,7 +448,7 @@ bool read_png_rows(png_structp png, png_infop info, std::FILE* file, const Png_R
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_set_read_fn(png, file, png_read_data);
     png_read_info(png, info);
     // Every kind of PNG to 8-bit B, G, R, A: the host's colour order in memory.
     png_set_expand(png);
