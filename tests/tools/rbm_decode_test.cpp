@@ -434,4 +434,56 @@ TEST(StreamCostTest, MissingRowsAreCountedFromTheBands)
     }
 }
 
+TEST(StreamCostTest, ACopyWithoutAnImageSaysWhy)
+{
+    // A copy gets no image when the stream's image is empty (no copy has a band that starts
+    // within its bound: the stated page and 720 dots, or without a page the rows the bands carry),
+    // or when its bands carry checksums, not pixels. Without an image there are no rows to count
+    // as missing: the summary gives the reason instead. Texts worked out from those rules.
+    Bytes drop_job = job();
+    drop_job[8 + 2] = 3; // the job's band encoding: drop
+    Bytes checksum_band = band(0, 2);
+    checksum_band.resize(8 + 20); // the header alone, no pixels
+    checksum_band[4] = 20;        // the chunk's length
+    checksum_band[8 + 12] = 2;    // the band's encoding: checksum
+    struct Case
+    {
+        const char* name;
+        Bytes stream;
+        const char* reason; // empty: the copy gets an image
+    };
+    const Case cases[] = {
+        {"whole", whole_copy(), ""},
+        {"only band beyond the stated page",
+         join({job_on_page(10, 20, 3, 5), page(), band(1 << 24, 1), page_end(1, 1),
+               job_end(0, 1, 1)}),
+         "every band lies beyond the page the job states (10 x 20 dots with 720 dots to spare)"},
+        {"only band below the rows carried, no page stated",
+         join({job(), page(), band(100, 2), page_end(1, 2), job_end(0, 1, 2)}),
+         "every band starts below the 2 rows the bands carry, and the job states no page"},
+        {"no band", join({job(), page(), page_end(0, 0), job_end(0, 0, 0)}), "no band was sent"},
+        {"drop mode", join({drop_job, page(), page_end(0, 0), job_end(0, 0, 0)}),
+         "the stream was written in drop mode, which sends no bands"},
+        {"checksum mode", join({job(), page(), checksum_band, page_end(1, 2), job_end(0, 1, 2)}),
+         "the stream was written in checksum mode, which sends the bands' checksums, not their "
+         "pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rbm_stream::Stream stream = rbm_stream::parse(c.stream);
+        ASSERT_TRUE(stream.errors.empty()) << stream.errors.front();
+        ASSERT_EQ(stream.copies.size(), 1u);
+        const int32_t height = stream.image_height();
+        EXPECT_EQ(rbm_stream::no_image_reason(stream.copies[0], stream.image_width(), height),
+                  c.reason);
+        const std::string summary = rbm_stream::summary(stream);
+        EXPECT_EQ(summary.find("missing rows") != std::string::npos, height > 0) << summary;
+        if (height <= 0) {
+            EXPECT_NE(summary.find(std::string("\n  no image: ") + c.reason + "\n"),
+                      std::string::npos)
+                << summary;
+        }
+    }
+}
+
 } // namespace

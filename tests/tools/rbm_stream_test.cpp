@@ -297,7 +297,10 @@ TEST(StreamDecoderToolTest, ChecksumStreamGivesSummaryOnly)
 
     std::string output;
     EXPECT_EQ(run_tool("-o '" + prefix + "' '" + input + "'", output), 0) << output;
-    EXPECT_NE(output.find("copy 1: no image"), std::string::npos) << output;
+    EXPECT_NE(output.find("copy 1: no image: the stream was written in checksum mode, which "
+                          "sends the bands' checksums, not their pixels"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.find("checksum 0x"), std::string::npos) << output;
     EXPECT_NE(output.find("encoding checksum"), std::string::npos) << output;
     EXPECT_FALSE(file_exists(prefix + "-copy1.png"));

@@ -18,6 +18,7 @@ import re
 import resource
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -615,6 +616,178 @@ class DecoderTest(unittest.TestCase):
             result = run([ARGS.decoder, stream])
             self.assertEqual(result.returncode, 1, result.stderr)
             self.assertIn("the stream is empty", result.stderr)
+
+    def test_an_image_stopped_or_failing_half_way_leaves_the_earlier_one(self):
+        # The earlier image of the name (a text, mode 0640) stays whole, and no other file is left:
+        # a SIGINT once the new image's file is there (a 16385 x 16384 image takes seconds to
+        # write), and a file size limit of 16 KiB that a 4097 x 512 image passes half-way.
+        def earlier(folder, name):
+            image = os.path.join(folder, name + "-copy1.png")
+            with open(image, "wb") as f:
+                f.write(b"earlier image")
+            os.chmod(image, 0o640)
+            return image, set(os.listdir(folder)) | {name + ".rbm"}
+
+        def assert_kept(folder, image, names):
+            self.assertEqual(set(os.listdir(folder)), names)
+            with open(image, "rb") as f:
+                self.assertEqual(f.read(), b"earlier image")
+            self.assertEqual(os.stat(image).st_mode & 0o7777, 0o640)
+
+        with self.subTest(stop="SIGINT"), tempfile.TemporaryDirectory() as folder:
+            image, names = earlier(folder, "big")
+            stream = os.path.join(folder, "big.rbm")
+            big_stream(stream, 16385, 16384)
+            decoder = subprocess.Popen([ARGS.decoder, stream], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+            try:
+                for _ in range(60000):  # polls for at most ten minutes
+                    if set(os.listdir(folder)) != names:
+                        break
+                    try:
+                        decoder.wait(timeout=0.01)
+                        break
+                    except subprocess.TimeoutExpired:
+                        pass
+                self.assertIsNone(decoder.poll(), "the decoder ended before it was stopped")
+                self.assertNotEqual(set(os.listdir(folder)), names)
+                os.kill(decoder.pid, signal.SIGINT)
+                _, stderr = decoder.communicate(timeout=120)
+            finally:
+                if decoder.poll() is None:
+                    decoder.kill()
+                    decoder.wait()
+            self.assertEqual(decoder.returncode, -signal.SIGINT, stderr)
+            assert_kept(folder, image, names)
+
+        with self.subTest(stop="file size limit"), tempfile.TemporaryDirectory() as folder:
+            image, names = earlier(folder, "wide")
+            stream = os.path.join(folder, "wide.rbm")
+            big_stream(stream, 4097, 512)
+            result = run([ARGS.decoder, stream], limit_file_size=16384, timeout=120)
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertIn("rbm_decode: the image %s cannot be written: %s" %
+                          (image, os.strerror(errno.EFBIG)), result.stderr)
+            assert_kept(folder, image, names)
+
+    def test_an_image_name_that_is_not_a_regular_file_is_refused_and_left_alone(self):
+        # PREFIX-copy1.png is made each way below; the decoder refuses it with status 2 before
+        # the summary, names it with the reason and leaves the folder as it was (a named pipe
+        # without a reader must not hold it). A symbolic link is replaced itself, and the user's
+        # file it names stays as it was.
+        def pipe(path):
+            os.mkfifo(path)
+
+        def device(path):
+            os.mknod(path, stat.S_IFCHR | 0o600, os.makedev(1, 3))
+
+        def read_only(path):
+            with open(path, "wb") as f:
+                f.write(b"kept")
+            os.chmod(path, 0o444)
+
+        cases = [("named pipe", pipe, "not a regular file but a named pipe"),
+                 ("empty folder", os.mkdir, os.strerror(errno.EISDIR)),
+                 ("device node", device, "not a regular file but a device"),
+                 ("read-only file", read_only, os.strerror(errno.EACCES))]
+        data = small_stream(4, [0, 2], page=(4, 4, 4, 4))
+        for name, make, reason in cases:
+            with self.subTest(case=name), tempfile.TemporaryDirectory() as folder:
+                stream = os.path.join(folder, "plot.rbm")
+                with open(stream, "wb") as f:
+                    f.write(data)
+                if name == "read-only file" and os.geteuid() == 0:
+                    self.skipTest("root may write any file")
+                image = os.path.join(folder, "plot-copy1.png")
+                try:
+                    make(image)
+                except PermissionError as e:
+                    self.skipTest("%s cannot be made here: %s" % (name, e))
+                before = os.lstat(image)
+                result = run([ARGS.decoder, stream], timeout=60)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, "")
+                self.assertIn("rbm_decode: the image %s cannot be written: %s" % (image, reason),
+                              result.stderr)
+                after = os.lstat(image)
+                self.assertEqual((after.st_mode, after.st_ino), (before.st_mode, before.st_ino))
+                self.assertEqual(sorted(os.listdir(folder)), ["plot-copy1.png", "plot.rbm"])
+
+        with self.subTest(case="symbolic link"), tempfile.TemporaryDirectory() as folder:
+            stream = os.path.join(folder, "plot.rbm")
+            with open(stream, "wb") as f:
+                f.write(data)
+            user_file = os.path.join(folder, "notes.txt")
+            with open(user_file, "wb") as f:
+                f.write(b"the user's notes")
+            image = os.path.join(folder, "plot-copy1.png")
+            os.symlink(user_file, image)
+            result = run([ARGS.decoder, stream], timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertFalse(os.path.islink(image))
+            self.assertEqual(png_size(image), ((4, 4), True))
+            with open(user_file, "rb") as f:
+                self.assertEqual(f.read(), b"the user's notes")
+            self.assertEqual(sorted(os.listdir(folder)), ["notes.txt", "plot-copy1.png", "plot.rbm"])
+
+    def test_names_are_used_byte_for_byte(self):
+        # Paths are bytes to the decoder: a prefix or a stream name that is not UTF-8 gives
+        # images of exactly those bytes and "-copy1.png".
+        data = small_stream(4, [0, 2], page=(4, 4, 4, 4))
+        with tempfile.TemporaryDirectory() as text_folder:
+            folder = os.fsencode(text_folder)
+            cases = [("prefix", b"s.rbm", [b"-o", os.path.join(folder, b"\xff\xfeplot")],
+                      b"\xff\xfeplot-copy1.png"),
+                     ("stream name", b"\xe9t\xe9.rbm", [], b"\xe9t\xe9-copy1.png")]
+            for name, stream_name, extra, image in cases:
+                with self.subTest(case=name):
+                    stream = os.path.join(folder, stream_name)
+                    with open(stream, "wb") as f:
+                        f.write(data)
+                    result = subprocess.run([os.fsencode(ARGS.decoder)] + extra + [stream],
+                                            capture_output=True, timeout=60)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn(image, os.listdir(folder))
+                    self.assertIn(os.path.join(folder, image), result.stdout)
+                    self.assertEqual(png_size(os.path.join(folder, image)), ((4, 4), True))
+
+
+class ReaderMessageTest(unittest.TestCase):
+    """What the tools' readers say of a file they cannot take: the fault, with the path once."""
+
+    def test_each_fault_is_named(self):
+        # (file name, bytes, what the harness says); a PNG cut inside its image data, a PPM whose
+        # width has 14 digits, a PPM of 16-bit samples.
+        whole = (b"\x89PNG\r\n\x1a\n" +
+                 png_chunk(b"IHDR", struct.pack(">IIBBBBB", 10, 10, 8, 2, 0, 0, 0)) +
+                 png_chunk(b"IDAT", zlib.compress(bytes(31 * 10))) + png_chunk(b"IEND", b""))
+        cases = [("cut.png", whole[:-20], "the PNG file ends early"),
+                 ("wide.ppm", b"P6\n99999999999999 4\n255\n",
+                  "the PPM picture claims 99999999999999 x 4 pixels: each side must be 1 to 65535"),
+                 ("deep.ppm", b"P6\n4 4\n65535\n" + bytes(96),
+                  "the PPM picture's samples reach 65535: only 8-bit samples (up to 255) are read")]
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "x.prn")
+            for name, data, says in cases:
+                with self.subTest(picture=name):
+                    picture = os.path.join(folder, name)
+                    with open(picture, "wb") as f:
+                        f.write(data)
+                    result = run([ARGS.host, "plot", "--out", out, "--picture", picture,
+                                  "--quiet"], timeout=120)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("%s: %s" % (picture, says), result.stderr)
+                    self.assertFalse(os.path.exists(out))
+            # A file under /proc gives its size as 0 and holds text: named once, with that fault.
+            script = "/proc/self/status"
+            if os.path.exists(script):
+                with self.subTest(script=script):
+                    result = run([ARGS.host, "configure", "--script", script, "--temp-folder",
+                                  folder, "--quiet"], timeout=120)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("the script cannot be read: it holds more than the 0 bytes the "
+                                  "system gives as its size", result.stderr)
+                    self.assertEqual(result.stderr.count(script), 1, result.stderr)
 
 
 def main():
