@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -82,10 +83,10 @@ private:
 constexpr int kNameAttempts = 16;
 
 // Whether an image may take the name `path` (2.); `permissions` receives the permission bits of
-// the regular file it replaces, else 0.
-bool check_target(const std::string& path, std::string& error, mode_t& permissions)
+// the regular file it replaces, else none.
+bool check_target(const std::string& path, std::string& error, std::optional<mode_t>& permissions)
 {
-    permissions = 0;
+    permissions.reset();
     File_Status status{};
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT)
@@ -163,7 +164,7 @@ bool finish_unfinished(const std::string& path, bool whole, std::string& error)
 
 bool png_path_usable(const std::string& path, std::string& error)
 {
-    mode_t permissions = 0;
+    std::optional<mode_t> permissions;
     return check_target(path, error, permissions);
 }
 
@@ -180,15 +181,15 @@ bool write_png_rows(const std::string& path, uint32_t width, uint32_t height,
             "a PNG cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    mode_t permissions = 0;
+    std::optional<mode_t> permissions;
     if (!check_target(path, error, permissions))
         return false;
     const int fd = make_unfinished(path, error);
     if (fd < 0)
         return false;
     // The replaced file's permission bits (best effort: a file system without them keeps its own).
-    if (permissions != 0)
-        (void)::fchmod(fd, permissions);
+    if (permissions)
+        (void)::fchmod(fd, *permissions);
     std::unique_ptr<std::FILE, File_Closer> file(::fdopen(fd, "wb"));
     if (!file) {
         error = "no file can be made beside it: " + system_reason(errno);
