@@ -326,9 +326,9 @@ bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
               const Chart_Geometry* page, std::string& error)
 {
     // P6: "P6", width, height, maximum value 255, each as text separated by white space and
-    // comments, then one white-space byte and the RGB samples. A number is kept as its digits, so
-    // that a size too large for any number type is still named as the file gives it; nine digits
-    // hold any side the picture may have, and at most kShownDigits are kept.
+    // comments, then one white-space byte and the RGB samples. A number is kept as its digits (at
+    // most kShownDigits, then "..."), so that a size too large for any number type is still named
+    // as the file gives it.
     constexpr size_t kShownDigits = 20;
     auto next_number = [&](std::string& digits) {
         int c = std::fgetc(file);
@@ -349,7 +349,7 @@ bool read_ppm(std::FILE* file, uint64_t file_size, Chart_Picture& picture,
     // The value of a number's digits, or kMaxSide + 1 for any beyond kMaxSide.
     auto value_of = [](const std::string& digits) {
         uint32_t value = 0;
-        for (size_t i = 0; i < digits.size() && std::isdigit(digits[i]); ++i)
+        for (size_t i = 0; i < digits.size() && digits[i] != '.'; ++i)
             value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(digits[i] - '0'),
                                        kMaxSide + 1);
         return value;
