@@ -144,7 +144,6 @@ function(vorta_deliverable_rows prefix)
     set(${prefix}_LANGUAGES ${_langs} PARENT_SCOPE)
 endfunction()
 
-# Called once every per-key and per-language library exists.
 # The deliverable a key's suites run (VORTA_TEST_LANGUAGE_TABLE, else the key's harness deliverable)
 # and its language, both empty where the configuration builds none of the key.
 function(vorta_key_test_deliverable key deliverable_var language_var)
@@ -154,6 +153,16 @@ function(vorta_key_test_deliverable key deliverable_var language_var)
     set(${language_var} "${_language}" PARENT_SCOPE)
 endfunction()
 
+# The deliverable that the harness, the tools and the benchmarks of a key load (its English one,
+# else its first) and its language, both empty where the configuration builds none of the key.
+function(vorta_key_harness_deliverable key deliverable_var language_var)
+    get_property(_deliverable GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${key})
+    get_property(_language GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${key})
+    set(${deliverable_var} "${_deliverable}" PARENT_SCOPE)
+    set(${language_var} "${_language}" PARENT_SCOPE)
+endfunction()
+
+# Called once every per-key and per-language library exists.
 function(vorta_add_deliverables)
     vorta_deliverable_rows(_built BUILT)
     foreach(_name _key _lang IN ZIP_LISTS _built_NAMES _built_KEYS _built_LANGUAGES)
@@ -172,9 +181,8 @@ function(vorta_add_deliverables)
         endif()
         # The deliverable that the harness of a key (and the benchmarks) use: its English one, else
         # its first. The suites use their own (VORTA_TEST_LANGUAGE_TABLE).
-        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
+        vorta_key_harness_deliverable(${_key} _chosen _chosen_lang)
         if(NOT _chosen OR _lang STREQUAL "en")
-            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
             if(NOT _chosen OR NOT _chosen_lang STREQUAL "en")
                 set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key} ${_name})
                 set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key} ${_lang})
@@ -195,10 +203,9 @@ function(vorta_add_deliverables)
                 "has one of these keys and one of these languages. Languages of each key:${_offer}")
     endif()
     foreach(_key IN LISTS VORTA_KEYS)
-        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
-        get_property(_tested GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key})
+        vorta_key_harness_deliverable(${_key} _chosen _chosen_lang)
+        vorta_key_test_deliverable(${_key} _tested _tested_lang)
         if(_chosen AND NOT _tested)
-            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
             set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} ${_chosen})
             set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_chosen_lang})
         endif()
@@ -250,8 +257,8 @@ const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
     add_library(${name} MODULE ${_gen})
     # Object libraries pass their objects only to the targets that link them directly.
     target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
-                          vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster/common)
+                          vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables
+                          vorta_raster_common_api)
     vorta_key_definitions(${name} PRIVATE ${key})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"
         LIBRARY_OUTPUT_DIRECTORY ${_modules}
