@@ -32,7 +32,7 @@ struct Texts
     Text copies_label;       // IDC_STATUS_COPIES_LABEL "Number of Copies"
     Text current_page_label; // IDC_STATUS_PAGE_LABEL "Current Page"
 
-    // ---- String table (resource_module_ids.h; the English texts are given there) ----
+    // ---- String table (the English texts are given with the ids, resource_module_ids.h) ----
     Text by_user;               // TEXT_DESCRIPTION_BY
     Text memory_allocation;     // MSG_MEMORY_ALLOCATION
     Text unexpected_null;       // MSG_UNEXPECTED_NULL
