@@ -144,16 +144,30 @@ function(vorta_deliverable_rows prefix)
     set(${prefix}_LANGUAGES ${_langs} PARENT_SCOPE)
 endfunction()
 
-# Called once every per-key and per-language library exists.
-# The deliverable a key's suites run (VORTA_TEST_LANGUAGE_TABLE, else the key's harness deliverable)
-# and its language, both empty where the configuration builds none of the key.
-function(vorta_key_test_deliverable key deliverable_var language_var)
-    get_property(_deliverable GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${key})
-    get_property(_language GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${key})
+# A key has a deliverable in two roles: TEST, the one its suites run (VORTA_TEST_LANGUAGE_TABLE,
+# else its HARNESS one), and HARNESS, the one its harness, tools and benchmarks load (its English
+# one, else its first). vorta_add_deliverables sets them; the two getters below read them, each
+# with its language, both empty where the configuration builds none of the key.
+function(vorta_set_key_deliverable role key deliverable language)
+    set_property(GLOBAL PROPERTY VORTA_KEY_${role}_DELIVERABLE_${key} ${deliverable})
+    set_property(GLOBAL PROPERTY VORTA_KEY_${role}_DELIVERABLE_LANG_${key} ${language})
+endfunction()
+function(vorta_key_deliverable role key deliverable_var language_var)
+    get_property(_deliverable GLOBAL PROPERTY VORTA_KEY_${role}_DELIVERABLE_${key})
+    get_property(_language GLOBAL PROPERTY VORTA_KEY_${role}_DELIVERABLE_LANG_${key})
     set(${deliverable_var} "${_deliverable}" PARENT_SCOPE)
     set(${language_var} "${_language}" PARENT_SCOPE)
 endfunction()
+# vorta_key_test_deliverable(<key> <deliverable-var> <language-var>): the key's TEST deliverable.
+macro(vorta_key_test_deliverable key deliverable_var language_var)
+    vorta_key_deliverable(TEST ${key} ${deliverable_var} ${language_var})
+endmacro()
+# vorta_key_harness_deliverable(<key> <deliverable-var> <language-var>): its HARNESS deliverable.
+macro(vorta_key_harness_deliverable key deliverable_var language_var)
+    vorta_key_deliverable(HARNESS ${key} ${deliverable_var} ${language_var})
+endmacro()
 
+# Called once every per-key and per-language library exists.
 function(vorta_add_deliverables)
     vorta_deliverable_rows(_built BUILT)
     foreach(_name _key _lang IN ZIP_LISTS _built_NAMES _built_KEYS _built_LANGUAGES)
@@ -167,17 +181,14 @@ function(vorta_add_deliverables)
             endif()
         endforeach()
         if(_lang STREQUAL _wanted)
-            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} ${_name})
-            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_lang})
+            vorta_set_key_deliverable(TEST ${_key} ${_name} ${_lang})
         endif()
         # The deliverable that the harness of a key (and the benchmarks) use: its English one, else
         # its first. The suites use their own (VORTA_TEST_LANGUAGE_TABLE).
-        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
+        vorta_key_harness_deliverable(${_key} _chosen _chosen_lang)
         if(NOT _chosen OR _lang STREQUAL "en")
-            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
             if(NOT _chosen OR NOT _chosen_lang STREQUAL "en")
-                set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key} ${_name})
-                set_property(GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key} ${_lang})
+                vorta_set_key_deliverable(HARNESS ${_key} ${_name} ${_lang})
             endif()
         endif()
     endforeach()
@@ -195,12 +206,10 @@ function(vorta_add_deliverables)
                 "has one of these keys and one of these languages. Languages of each key:${_offer}")
     endif()
     foreach(_key IN LISTS VORTA_KEYS)
-        get_property(_chosen GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_${_key})
-        get_property(_tested GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key})
+        vorta_key_harness_deliverable(${_key} _chosen _chosen_lang)
+        vorta_key_test_deliverable(${_key} _tested _tested_lang)
         if(_chosen AND NOT _tested)
-            get_property(_chosen_lang GLOBAL PROPERTY VORTA_KEY_DELIVERABLE_LANG_${_key})
-            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_${_key} ${_chosen})
-            set_property(GLOBAL PROPERTY VORTA_KEY_TEST_DELIVERABLE_LANG_${_key} ${_chosen_lang})
+            vorta_set_key_deliverable(TEST ${_key} ${_chosen} ${_chosen_lang})
         endif()
         if(NOT _chosen)
             message(STATUS "Host interface build ${_key}: no driver module in the requested languages")
@@ -250,8 +259,8 @@ const char16_t kResourceNotFoundText[] = u\"DLL not found: ${name}Res.dll\";
     add_library(${name} MODULE ${_gen})
     # Object libraries pass their objects only to the targets that link them directly.
     target_link_libraries(${name} PRIVATE vorta_driver_${key} vorta_mfc vorta_lang_${lang}
-                          vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/raster/common)
+                          vorta_hdi_exports vorta_definitions vorta_working_file vorta_print_tables
+                          vorta_raster_common_api)
     vorta_key_definitions(${name} PRIVATE ${key})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".hdi"
         LIBRARY_OUTPUT_DIRECTORY ${_modules}

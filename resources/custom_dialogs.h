@@ -77,7 +77,7 @@ struct Texts
     Text magenta;
     Text black;
     Text other_colors;
-    // Messages and titles (20 to 37): see dialogs/resource.h for each text. The messages keep the
+    // Messages and titles (20 to 37): see resource.h for each text. The messages keep the
     // line breaks of the English texts, the filters their '|' structure and the file name.
     Text custom_error_title;
     Text definitions_incorrect;
@@ -271,7 +271,7 @@ constexpr bool filters_agree(const Texts& t)
     constexpr VORTA_DIALOG_TEMPLATE kDetailSettingDialog = custom_dialogs::dialog_template(        \
         (texts).paper_config_caption, 219, 362, kDetailSettingControls)
 
-// The resource table entries: the two templates and the strings of dialogs/resource.h.
+// The resource table entries: the two templates and the strings of dialogs/resource_ids/resource.h.
 #define VORTA_CUSTOM_DIALOG_RESOURCES(texts)                                                       \
     VORTA_DIALOG_RESOURCE(IDD_CUSTOM_SETTINGS, kCustomSettingsDialog),                             \
         VORTA_DIALOG_RESOURCE(IDD_DETAIL_SETTING, kDetailSettingDialog),                           \

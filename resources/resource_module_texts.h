@@ -18,6 +18,7 @@
 
 #include "winres.h"
 
+#include "resource_module_ids.h"
 #include "spool_status.h"
 
 namespace resource_module {
@@ -26,23 +27,23 @@ using Text = const char16_t*;
 
 struct Texts
 {
-    // ---- Spool-status dialogs (112, 116, 117) ----
+    // ---- Spool-status dialogs ----
     Text status_caption;     // "Print Spool Status"
-    Text copies_label;       // "Number of Copies" (1041)
-    Text current_page_label; // "Current Page" (1042)
+    Text copies_label;       // IDC_STATUS_COPIES_LABEL "Number of Copies"
+    Text current_page_label; // IDC_STATUS_PAGE_LABEL "Current Page"
 
-    // ---- String table ----
-    Text by_user;               // 2 " - by %s"
-    Text memory_allocation;     // 100 "INTERNAL ERROR - Memory allocation"
-    Text unexpected_null;       // 101 "INTERNAL ERROR - Unexpected NULL pointer"
-    Text device_initialization; // 102 "INTERNAL ERROR - Device initialization failure"
-    Text driver_initialization; // 103 "INTERNAL ERROR - Driver initialization failure"
-    Text file_writer_load;      // 104 "Image Engine File Writer DLL load failure"
-    Text image_creation;        // 107 "Image Engine main image creation failure"
-    Text image_invalid;         // 108 "Image Engine: Image is invalid"
-    Text write_context;         // 109 "Image Engine make write context failure"
-    Text palette_install;       // 115 "Renderer palette install failure"
-    Text invalid_color_system;  // 116 "Invalid color system or palette depth"
+    // ---- String table (the English texts are given with the ids, resource_module_ids.h) ----
+    Text by_user;               // TEXT_DESCRIPTION_BY
+    Text memory_allocation;     // MSG_MEMORY_ALLOCATION
+    Text unexpected_null;       // MSG_UNEXPECTED_NULL
+    Text device_initialization; // MSG_DEVICE_INIT_FAILURE
+    Text driver_initialization; // MSG_DRIVER_INIT_FAILURE
+    Text file_writer_load;      // MSG_FILE_WRITER_LOAD_FAILURE
+    Text image_creation;        // TEXT_IMAGE_CREATION_FAILURE
+    Text image_invalid;         // TEXT_IMAGE_INVALID
+    Text write_context;         // TEXT_WRITE_CONTEXT_FAILURE
+    Text palette_install;       // TEXT_PALETTE_INSTALL_FAILURE
+    Text invalid_color_system;  // TEXT_INVALID_COLOR_SYSTEM
 };
 
 // A text of the language: refused at compile time when it is missing or empty.
@@ -85,15 +86,15 @@ constexpr VORTA_RESOURCE string_resource(WORD id, Text text)
 
 // The resource table entries: the string table, then the dialogs and the bitmaps.
 #define VORTA_RESOURCE_MODULE_RESOURCES(texts)                                                     \
-    resource_module::string_resource(2, (texts).by_user),                                          \
-        resource_module::string_resource(100, (texts).memory_allocation),                          \
-        resource_module::string_resource(101, (texts).unexpected_null),                            \
-        resource_module::string_resource(102, (texts).device_initialization),                      \
-        resource_module::string_resource(103, (texts).driver_initialization),                      \
-        resource_module::string_resource(104, (texts).file_writer_load),                           \
-        resource_module::string_resource(107, (texts).image_creation),                             \
-        resource_module::string_resource(108, (texts).image_invalid),                              \
-        resource_module::string_resource(109, (texts).write_context),                              \
-        resource_module::string_resource(115, (texts).palette_install),                            \
-        resource_module::string_resource(116, (texts).invalid_color_system),                       \
+    resource_module::string_resource(TEXT_DESCRIPTION_BY, (texts).by_user),                        \
+        resource_module::string_resource(MSG_MEMORY_ALLOCATION, (texts).memory_allocation),        \
+        resource_module::string_resource(MSG_UNEXPECTED_NULL, (texts).unexpected_null),            \
+        resource_module::string_resource(MSG_DEVICE_INIT_FAILURE, (texts).device_initialization),  \
+        resource_module::string_resource(MSG_DRIVER_INIT_FAILURE, (texts).driver_initialization),  \
+        resource_module::string_resource(MSG_FILE_WRITER_LOAD_FAILURE, (texts).file_writer_load),  \
+        resource_module::string_resource(TEXT_IMAGE_CREATION_FAILURE, (texts).image_creation),     \
+        resource_module::string_resource(TEXT_IMAGE_INVALID, (texts).image_invalid),               \
+        resource_module::string_resource(TEXT_WRITE_CONTEXT_FAILURE, (texts).write_context),       \
+        resource_module::string_resource(TEXT_PALETTE_INSTALL_FAILURE, (texts).palette_install),   \
+        resource_module::string_resource(TEXT_INVALID_COLOR_SYSTEM, (texts).invalid_color_system), \
         VORTA_SPOOL_STATUS_RESOURCES

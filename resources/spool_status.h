@@ -2,10 +2,13 @@
 // same layout in each language, with the language's caption and labels.
 //
 // Three dialogs, 287 x 91 dialog units, differ only in the bitmap at the right, which tells where
-// the printer data go: 112 to the plotter (bitmap 139), 116 to a named file (140), 117 to the
-// copy-spool file only (141). Each has the printer bitmap 138 at the bottom left and the labels
-// 1041 ("Number of Copies") and 1042 ("Current Page") above the places where the driver puts its
-// progress bars (15, 25) and (15, 75) pixels; the driver makes the bars itself.
+// the printer data go: IDD_SPOOL_STATUS to the plotter (IDB_STATUS_TO_PLOTTER),
+// IDD_SPOOL_STATUS_TO_FILE to a named file (IDB_STATUS_TO_FILE), IDD_SPOOL_STATUS_SPOOL_ONLY to the
+// copy-spool file only (IDB_STATUS_SPOOL_ONLY); the ids are those of resource_module_ids.h. Each
+// has the printer bitmap IDB_STATUS_PRINTER at the bottom left and the labels
+// IDC_STATUS_COPIES_LABEL
+// ("Number of Copies") and IDC_STATUS_PAGE_LABEL ("Current Page") above the places where the
+// driver puts its progress bars (15, 25) and (15, 75) pixels; the driver makes the bars itself.
 //
 // A language's strings.cpp makes them from its texts through resource_module_texts.h.
 #pragma once
@@ -14,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "resource_module_ids.h"
 #include "winres.h"
 
 namespace spool_status {
@@ -93,7 +97,7 @@ constexpr Bitmap make_bitmap(const char* const (&picture)[kSide])
     return bitmap;
 }
 
-// 138: the printer.
+// IDB_STATUS_PRINTER: the printer.
 inline constexpr Bitmap kPrinter = make_bitmap({
     "................",
     "....########....",
@@ -113,7 +117,7 @@ inline constexpr Bitmap kPrinter = make_bitmap({
     "................",
 });
 
-// 139: the printer data go to the plotter.
+// IDB_STATUS_TO_PLOTTER: the printer data go to the plotter.
 inline constexpr Bitmap kToPlotter = make_bitmap({
     "................",
     "................",
@@ -133,7 +137,7 @@ inline constexpr Bitmap kToPlotter = make_bitmap({
     "................",
 });
 
-// 140: the printer data go to a file.
+// IDB_STATUS_TO_FILE: the printer data go to a file.
 inline constexpr Bitmap kToFile = make_bitmap({
     "................",
     "...########.....",
@@ -153,7 +157,7 @@ inline constexpr Bitmap kToFile = make_bitmap({
     "................",
 });
 
-// 141: the printer data go to the copy-spool file only.
+// IDB_STATUS_SPOOL_ONLY: the printer data go to the copy-spool file only.
 inline constexpr Bitmap kSpoolOnly = make_bitmap({
     "................",
     ".##############.",
@@ -184,29 +188,29 @@ inline constexpr DWORD kDialogStyle =
 // destination at the right (dialog units).
 #define VORTA_SPOOL_STATUS_CONTROLS(right_bitmap, copies_label, page_label)                        \
     {                                                                                              \
-        VORTA_LTEXT(copies_label, 1041, 10, 5, 200, 8),                                            \
-            VORTA_LTEXT(page_label, 1042, 10, 38, 200, 8),                                         \
-            VORTA_BITMAP(138, IDC_STATIC, 10, 66, 16, 16),                                         \
+        VORTA_LTEXT(copies_label, IDC_STATUS_COPIES_LABEL, 10, 5, 200, 8),                         \
+            VORTA_LTEXT(page_label, IDC_STATUS_PAGE_LABEL, 10, 38, 200, 8),                        \
+            VORTA_BITMAP(IDB_STATUS_PRINTER, IDC_STATIC, 10, 66, 16, 16),                          \
             VORTA_BITMAP(right_bitmap, IDC_STATIC, 230, 28, 16, 16)                                \
     }
 
 // The three status dialogs of a language.
 #define VORTA_SPOOL_STATUS_DIALOGS(caption, copies_label, page_label)                              \
-    const VORTA_DIALOG_CONTROL kSpoolStatusControls112[] =                                         \
-        VORTA_SPOOL_STATUS_CONTROLS(139, copies_label, page_label);                                \
-    const VORTA_DIALOG_CONTROL kSpoolStatusControls116[] =                                         \
-        VORTA_SPOOL_STATUS_CONTROLS(140, copies_label, page_label);                                \
-    const VORTA_DIALOG_CONTROL kSpoolStatusControls117[] =                                         \
-        VORTA_SPOOL_STATUS_CONTROLS(141, copies_label, page_label);                                \
-    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog112 =                                            \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControlsToPlotter[] =                                   \
+        VORTA_SPOOL_STATUS_CONTROLS(IDB_STATUS_TO_PLOTTER, copies_label, page_label);              \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControlsToFile[] =                                      \
+        VORTA_SPOOL_STATUS_CONTROLS(IDB_STATUS_TO_FILE, copies_label, page_label);                 \
+    const VORTA_DIALOG_CONTROL kSpoolStatusControlsSpoolOnly[] =                                   \
+        VORTA_SPOOL_STATUS_CONTROLS(IDB_STATUS_SPOOL_ONLY, copies_label, page_label);              \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialogToPlotter =                                      \
         VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
-                     kSpoolStatusControls112);                                                     \
-    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog116 =                                            \
+                     kSpoolStatusControlsToPlotter);                                               \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialogToFile =                                         \
         VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
-                     kSpoolStatusControls116);                                                     \
-    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialog117 =                                            \
+                     kSpoolStatusControlsToFile);                                                  \
+    const VORTA_DIALOG_TEMPLATE kSpoolStatusDialogSpoolOnly =                                      \
         VORTA_DIALOG(spool_status::kDialogStyle, 0, 0, 287, 91, caption, 9, u"MS Sans Serif",      \
-                     kSpoolStatusControls117)
+                     kSpoolStatusControlsSpoolOnly)
 
 #define VORTA_SPOOL_STATUS_BITMAP(id, bitmap)                                                      \
     VORTA_RESOURCE                                                                                 \
@@ -216,10 +220,10 @@ inline constexpr DWORD kDialogStyle =
 
 // The resource table entries of the dialogs and the bitmaps.
 #define VORTA_SPOOL_STATUS_RESOURCES                                                               \
-    VORTA_DIALOG_RESOURCE(112, kSpoolStatusDialog112),                                             \
-        VORTA_DIALOG_RESOURCE(116, kSpoolStatusDialog116),                                         \
-        VORTA_DIALOG_RESOURCE(117, kSpoolStatusDialog117),                                         \
-        VORTA_SPOOL_STATUS_BITMAP(138, spool_status::kPrinter),                                    \
-        VORTA_SPOOL_STATUS_BITMAP(139, spool_status::kToPlotter),                                  \
-        VORTA_SPOOL_STATUS_BITMAP(140, spool_status::kToFile),                                     \
-        VORTA_SPOOL_STATUS_BITMAP(141, spool_status::kSpoolOnly)
+    VORTA_DIALOG_RESOURCE(IDD_SPOOL_STATUS, kSpoolStatusDialogToPlotter),                          \
+        VORTA_DIALOG_RESOURCE(IDD_SPOOL_STATUS_TO_FILE, kSpoolStatusDialogToFile),                 \
+        VORTA_DIALOG_RESOURCE(IDD_SPOOL_STATUS_SPOOL_ONLY, kSpoolStatusDialogSpoolOnly),           \
+        VORTA_SPOOL_STATUS_BITMAP(IDB_STATUS_PRINTER, spool_status::kPrinter),                     \
+        VORTA_SPOOL_STATUS_BITMAP(IDB_STATUS_TO_PLOTTER, spool_status::kToPlotter),                \
+        VORTA_SPOOL_STATUS_BITMAP(IDB_STATUS_TO_FILE, spool_status::kToFile),                      \
+        VORTA_SPOOL_STATUS_BITMAP(IDB_STATUS_SPOOL_ONLY, spool_status::kSpoolOnly)

@@ -4,6 +4,7 @@
 
 #include "herror.h"
 #include "hstring.h"
+#include "resource_module_ids.h"
 
 // Revision tags of the source units, quoted by the errors they raise.
 inline constexpr const char16_t* kRasterRevision = u"$Workfile: raster $ $Revision: 37 $";
@@ -12,16 +13,6 @@ inline constexpr const char16_t* kRasterPlCapsRevision =
     u"$Workfile: rasterplcaps $ $Revision: 5 $";
 inline constexpr const char16_t* kRasterPlCfgRevision = u"$Workfile: rasterplcfg $ $Revision: 5 $";
 inline constexpr const char16_t* kRasterPlDefRevision = u"$Workfile: rasterpldef $ $Revision: 24 $";
-
-// Message numbers of the string table.
-enum Raster_Message
-{
-    MSG_MEMORY_ALLOCATION = 100,       // "INTERNAL ERROR - Memory allocation"
-    MSG_UNEXPECTED_NULL = 101,         // "INTERNAL ERROR - Unexpected NULL pointer"
-    MSG_DEVICE_INIT_FAILURE = 102,     // "INTERNAL ERROR - Device initialization failure"
-    MSG_DRIVER_INIT_FAILURE = 103,     // "INTERNAL ERROR - Driver initialization failure"
-    MSG_FILE_WRITER_LOAD_FAILURE = 104 // "Image Engine File Writer DLL load failure"
-};
 
 // Throws an HT_Error (as a pointer, as the host expects).
 [[noreturn]] void raise_error(int message, const char16_t* location, const char16_t* detail,

@@ -21,16 +21,6 @@
 #include "raster_buffer.h"
 #include "rasterpldef.h"
 
-// String-table texts that the device quotes as detail texts.
-enum Raster_Text
-{
-    TEXT_IMAGE_CREATION_FAILURE = 107,  // "Image Engine main image creation failure"
-    TEXT_IMAGE_INVALID = 108,           // "Image Engine: Image is invalid"
-    TEXT_WRITE_CONTEXT_FAILURE = 109,   // "Image Engine make write context failure"
-    TEXT_PALETTE_INSTALL_FAILURE = 115, // "Renderer palette install failure"
-    TEXT_INVALID_COLOR_SYSTEM = 116,    // "Invalid color system or palette depth"
-};
-
 // One row of the RGB table: red, green and blue, 0 to 255 each.
 struct Raster_RGB
 {

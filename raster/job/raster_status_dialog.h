@@ -10,21 +10,8 @@
 
 #include <cstdint>
 
+#include "resource_module_ids.h"
 #include "windows.h"
-
-// The spool-status dialogs of the resource module and their controls.
-enum Raster_Status_Resource : int
-{
-    IDD_SPOOL_STATUS = 112,            // output to the plotter
-    IDD_SPOOL_STATUS_TO_FILE = 116,    // output to a named file
-    IDD_SPOOL_STATUS_SPOOL_ONLY = 117, // no current device: the data reach the spool file only
-    IDC_STATUS_COPIES_LABEL = 1041,    // "Number of Copies"
-    IDC_STATUS_PAGE_LABEL = 1042,      // "Current Page"
-    IDB_STATUS_PRINTER = 138,          // bottom left of every status dialog
-    IDB_STATUS_TO_PLOTTER = 139,       // right of 112
-    IDB_STATUS_TO_FILE = 140,          // right of 116
-    IDB_STATUS_SPOOL_ONLY = 141,       // right of 117
-};
 
 struct Raster_Status_Dialog
 {

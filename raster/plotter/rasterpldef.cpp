@@ -53,11 +53,11 @@ struct Wide_Buffer
     WCHAR* data;
 };
 
-// The description: string 2 with its first "%s" replaced by the maker text. The string comes from
-// a resource module, so it is never used as a format: any other "%" stays as it is.
+// The description: TEXT_DESCRIPTION_BY with its first "%s" replaced by the maker text. The string
+// comes from a resource module, so it is never used as a format: any other "%" stays as it is.
 HT_String make_description()
 {
-    std::u16string text = load_resource_text(2).text();
+    std::u16string text = load_resource_text(TEXT_DESCRIPTION_BY).text();
     size_t at = text.find(u"%s");
     if (at != std::u16string::npos)
         text.replace(at, 2, kMakerText);

@@ -1,7 +1,7 @@
 // Dialog scripts: what a user does in a modal dialog of the driver, written down one action a line,
 // so that the host harness can play it while the dialog runs headless. Controls are named by their
 // ids in the dialog templates (the README lists each number beside the name the driver's code gives
-// it in dialogs/resource.h); texts are UTF-8.
+// it in dialogs/resource_ids/resource.h); texts are UTF-8.
 //
 // clang-format off
 //   click ID            clicks a button or check box

@@ -20,10 +20,24 @@ namespace {
 
 TEST(StatusTemplateTest, ByOutputAndCurrentDevice)
 {
-    EXPECT_EQ(raster_status_template(false, true), 112);
-    EXPECT_EQ(raster_status_template(true, true), 116);
-    EXPECT_EQ(raster_status_template(false, false), 117);
-    EXPECT_EQ(raster_status_template(true, false), 117);
+    // The template numbers of the resource module, typed from its design rather than taken from its
+    // ids header, so that a renumbering there fails here.
+    const struct
+    {
+        const char* output;
+        bool names_a_file;
+        bool current_device_set;
+        int template_id;
+    } cases[] = {
+        {"to the plotter", false, true, 112},
+        {"to a named file", true, true, 116},
+        {"to the plotter, no current device", false, false, 117},
+        {"to a named file, no current device", true, false, 117},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(raster_status_template(c.names_a_file, c.current_device_set), c.template_id);
+    }
 }
 
 class StatusDialogTest : public raster_test::Raster_Test

@@ -25,6 +25,16 @@ const std::u16string kPlCfg = u"$Workfile: rasterplcfg $ $Revision: 5 $";
 const std::u16string kCapsCtor = u"HT_RASTER_Plotter_Capabilities::HT_RASTER_Plotter_Capabilities";
 const std::u16string kCfgCtor = u"HT_RASTER_Plotter_Configuration::HT_RASTER_Plotter_Configuration";
 
+// The resource module's string numbers as a host sees them: the message numbers its host errors
+// carry, and the string the plotter description is made of. Typed from the resource module's
+// design, not from the driver's own header, so that a renumbering there fails here.
+constexpr struct
+{
+    int description = 2;             // " - by %s"
+    int memory_allocation = 100;     // "INTERNAL ERROR - Memory allocation"
+    int driver_initialization = 103; // "INTERNAL ERROR - Driver initialization failure"
+} kString{};
+
 // The folder where this build looks for the resource module and the model file.
 std::string files_language()
 {
@@ -99,12 +109,12 @@ std::string expected_locale()
     return "?";
 }
 
-// String 2 of the staged resource module with its "%s" replaced by the maker's name.
+// The description string of the staged resource module with its "%s" replaced by the maker's name.
 std::string expected_description()
 {
     HMODULE resources = LoadLibraryW(wide(staged_resource_module().string()).c_str());
     WCHAR text[4096] = {};
-    LoadStringW(resources, 2, text, 4096);
+    LoadStringW(resources, kString.description, text, 4096);
     FreeLibrary(resources);
     std::string description = utf8(text);
     size_t at = description.find("%s");
@@ -294,7 +304,8 @@ TEST_F(PlotterModelTest, ModelFileOnlyWhereTheBuildLooks)
         // A model file beside the module does not stand in for the one in the language folder.
         driver.folder().add_model_file("");
     }
-    expect_host_error([&] { driver.definition(); }, 103, kInitMetaCaps, u"DRC File", kPlDef);
+    expect_host_error([&] { driver.definition(); }, kString.driver_initialization, kInitMetaCaps,
+                      u"DRC File", kPlDef);
 }
 
 TEST_F(PlotterModelTest, EmptyLanguageLooksInTheModuleFolder)
@@ -341,16 +352,19 @@ const std::string kDescriptor = "descriptor = " + model_match("descriptor = (.*)
 const std::string kInfo = "info = " + model_match("info = (.*)");
 
 const Model_Fault kModelFaults[] = {
-    {"NoDirectory", kDirectory, "[\\Elsewhere\\VORTA PLW8800]", 100, u"rasterpldef", u"pIter"},
-    {"EmptyDirectory", kDirectory + "\n" + kDescriptor + "\n" + kInfo, "[\\DPIA_directory]", 103,
-     kInitMetaCaps, u"node_name"},
-    {"PropertyFirst", kDirectory, "[\\DPIA_directory]\nnote = first\n" + kDirectory, 103,
-     kInitMetaCaps, u"node_name"},
-    {"DescriptorMissing", kDescriptor, "", 103, kInitMetaCaps, u"descriptor"},
-    {"InfoMissing", kInfo, "", 103, kInitMetaCaps, u"descriptor"},
-    {"DescriptorNotCompound", kDescriptor, "descriptor = VORTA PLW8800", 103, kInitMetaCaps,
+    {"NoDirectory", kDirectory, "[\\Elsewhere\\VORTA PLW8800]", kString.memory_allocation,
+     u"rasterpldef", u"pIter"},
+    {"EmptyDirectory", kDirectory + "\n" + kDescriptor + "\n" + kInfo, "[\\DPIA_directory]",
+     kString.driver_initialization, kInitMetaCaps, u"node_name"},
+    {"PropertyFirst", kDirectory, "[\\DPIA_directory]\nnote = first\n" + kDirectory,
+     kString.driver_initialization, kInitMetaCaps, u"node_name"},
+    {"DescriptorMissing", kDescriptor, "", kString.driver_initialization, kInitMetaCaps,
      u"descriptor"},
-    {"InfoOneGroup", kInfo, "info = {VORTA raster plotters}", 103, kInitMetaCaps, u"descriptor"},
+    {"InfoMissing", kInfo, "", kString.driver_initialization, kInitMetaCaps, u"descriptor"},
+    {"DescriptorNotCompound", kDescriptor, "descriptor = VORTA PLW8800",
+     kString.driver_initialization, kInitMetaCaps, u"descriptor"},
+    {"InfoOneGroup", kInfo, "info = {VORTA raster plotters}", kString.driver_initialization,
+     kInitMetaCaps, u"descriptor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ModelFileFaultTest, testing::ValuesIn(kModelFaults),
@@ -366,11 +380,13 @@ TEST_F(PlotterModelTest, ImplausiblePropertySizesAreRefused)
     for (long size : {-2L, -1000000L, 1L << 40}) {
         SCOPED_TRACE(size);
         ht_test::override_property_size(true, size);
-        expect_host_error([&] { driver.definition(); }, 103, kInitMetaCaps, u"descriptor", kPlDef);
+        expect_host_error([&] { driver.definition(); }, kString.driver_initialization,
+                          kInitMetaCaps, u"descriptor", kPlDef);
     }
     ht_test::override_property_size(false);
     ht_test::fail_get_property(true);
-    expect_host_error([&] { driver.definition(); }, 103, kInitMetaCaps, u"descriptor", kPlDef);
+    expect_host_error([&] { driver.definition(); }, kString.driver_initialization, kInitMetaCaps,
+                      u"descriptor", kPlDef);
 }
 
 // A model file that the host cannot read passes the host's error on, with the definition's place in
@@ -441,8 +457,8 @@ TEST_F(PlotterModelTest, ModuleWithoutVersionBlockRaises)
     Driver_Module module(folder.module_path());
     ASSERT_TRUE(module.is_loaded());
     std::unique_ptr<HT_Plotter_Class_Factory> factory(module.create_class_factory());
-    expect_host_error([&] { delete factory->HD_Create_Plotter_Definition(nullptr); }, 103,
-                      kInitMetaCaps, u"driverlocale", kPlDef);
+    expect_host_error([&] { delete factory->HD_Create_Plotter_Definition(nullptr); },
+                      kString.driver_initialization, kInitMetaCaps, u"driverlocale", kPlDef);
 }
 
 // ---- Capabilities and configuration ----
@@ -502,12 +518,12 @@ TEST_F(PlotterModelTest, MissingPartRaisesItsDetail)
         ht_test::fail_factory_creation(f.kind);
         if (f.capabilities)
             expect_host_error(
-                [&] { delete driver.factory().HD_Create_Plotter_Capabilities(u"", u"", u""); }, 100,
-                kCapsCtor, f.detail, kPlCaps);
+                [&] { delete driver.factory().HD_Create_Plotter_Capabilities(u"", u"", u""); },
+                kString.memory_allocation, kCapsCtor, f.detail, kPlCaps);
         else
             expect_host_error(
                 [&] { delete driver.factory().HD_Create_Plotter_Configuration(u"", u"", u""); },
-                100, kCfgCtor, f.detail, kPlCfg);
+                kString.memory_allocation, kCfgCtor, f.detail, kPlCfg);
         ht_test::clear_factory_failures();
     }
 }
@@ -667,7 +683,8 @@ TEST_F(PlotterModelTest, EveryAllocationFailureIsCleanlyReported)
         } catch (HT_Exception* raised) {
             std::unique_ptr<HT_Exception> error(raised);
             ht_test::reset_object_allocation();
-            EXPECT_TRUE(error->message_number() == 100 || error->message_number() == 103);
+            EXPECT_TRUE(error->message_number() == kString.memory_allocation ||
+                        error->message_number() == kString.driver_initialization);
             EXPECT_TRUE(std::regex_match(utf8(error->detail().text()), allowed))
                 << utf8(error->detail().text());
         }
