@@ -563,8 +563,11 @@ public:
         sigemptyset(&action.sa_mask);
         sigaddset(&action.sa_mask, SIGINT);
         sigaddset(&action.sa_mask, SIGTERM);
-        sigaction(SIGINT, &action, &m_old_interrupt);
-        sigaction(SIGTERM, &action, &m_old_terminate);
+        // A signal the run was started to ignore (a background job of a shell) stays ignored.
+        for (auto [number, old] :
+             {std::pair{SIGINT, &m_old_interrupt}, std::pair{SIGTERM, &m_old_terminate}})
+            if (sigaction(number, &action, old) == 0 && old->sa_handler == SIG_IGN)
+                sigaction(number, old, nullptr);
     }
     ~Plot_Interrupts()
     {
