@@ -526,6 +526,8 @@ private:
     bool m_kept = false;
 };
 
+using Signal_Action = struct sigaction;
+
 const char* signal_name(int signal)
 {
     return signal == SIGINT ? "SIGINT" : "SIGTERM";
@@ -537,7 +539,7 @@ const char* signal_name(int signal)
 // at once: the handler removes the printer-data file when the path still names the one this run
 // made (else names it INCOMPLETE, or left as it was), says so and that the copy spool may hold part
 // of the plot, and ends the process by the signal, as the shell expects of an interrupted program.
-// Once the driver is done, a signal waits for the report of the plot, which follows at once.
+// Once the driver is done, a signal is ignored: the report of the plot follows at once.
 //
 // The handler makes only calls that are safe in a signal handler: a lock-free atomic store (the
 // cancel flag), write, lstat, stat, unlink, sigaction, sigprocmask and raise. What it says is
@@ -556,9 +558,7 @@ public:
         s_state.line_start = ::isatty(STDERR_FILENO) ? "\nvorta_host: " : "vorta_host: ";
         s_state.first_signal = 0;
         s_state.plot_over = 0;
-        struct sigaction action
-        {
-        };
+        Signal_Action action{};
         action.sa_handler = handle;
         sigemptyset(&action.sa_mask);
         sigaddset(&action.sa_mask, SIGINT);
@@ -663,9 +663,7 @@ private:
         if (s_state.spooled)
             say("vorta_host: the copy spool vorta.cpy beside it may hold part of the plot\n");
         // Ended by the signal itself, which the handler holds back until it is let through.
-        struct sigaction default_action
-        {
-        };
+        Signal_Action default_action{};
         default_action.sa_handler = SIG_DFL;
         sigemptyset(&default_action.sa_mask);
         sigaction(signal, &default_action, nullptr);
@@ -678,12 +676,8 @@ private:
     }
 
     static State s_state;
-    struct sigaction m_old_interrupt
-    {
-    };
-    struct sigaction m_old_terminate
-    {
-    };
+    Signal_Action m_old_interrupt{};
+    Signal_Action m_old_terminate{};
 };
 
 Plot_Interrupts::State Plot_Interrupts::s_state;
