@@ -16,6 +16,7 @@ import errno
 import os
 import re
 import resource
+import selectors
 import shutil
 import signal
 import stat
@@ -23,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -31,9 +33,10 @@ from harness_output import section
 ARGS = None
 
 
-def run(command, env=None, limit_file_size=None, timeout=600, cwd=None):
+def run(command, env=None, limit_file_size=None, timeout=600, cwd=None, raw=False):
     """Runs a command; with limit_file_size, no file it writes may pass that many bytes (writes
-    beyond fail as on a full disk, SIGXFSZ ignored)."""
+    beyond fail as on a full disk, SIGXFSZ ignored). Raw, its output is bytes as written (no
+    newline translation)."""
     def limit():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit_file_size, limit_file_size))
@@ -41,8 +44,8 @@ def run(command, env=None, limit_file_size=None, timeout=600, cwd=None):
     full_env.pop("VORTA_RBM_CONFIG", None)
     if env:
         full_env.update(env)
-    return subprocess.run(command, capture_output=True, text=True, env=full_env, timeout=timeout,
-                          preexec_fn=limit if limit_file_size else None, cwd=cwd)
+    return subprocess.run(command, capture_output=True, text=not raw, env=full_env,
+                          timeout=timeout, preexec_fn=limit if limit_file_size else None, cwd=cwd)
 
 
 def png_size(path):
@@ -89,6 +92,14 @@ class CommandLineTest(unittest.TestCase):
                 (plot + ["--copies", "two"], "--copies"),
                 (plot + ["--copies", "1000"], "--copies"),
                 (plot + ["--copies"], "--copies"),
+                # Numbers are decimal digits only: no other base, no sign, no space, no suffix.
+                (plot + ["--copies", "0x10"], "--copies"),
+                (plot + ["--copies", "+3"], "--copies"),
+                (plot + ["--copies", " 3"], "--copies"),
+                (plot + ["--copies", "3x"], "--copies"),
+                (plot + ["--copies", "00"], "--copies"),
+                (plot + ["--dpi", "0x168"], "--dpi"),
+                (plot + ["--cancel-after", "1e3"], "--cancel-after"),
                 (plot + ["--color", "purple"], "--color"),
                 (plot + ["--source", "P10"], "--source"),
                 (plot + ["--cancel-after", "-1"], "--cancel-after"),
@@ -109,6 +120,132 @@ class CommandLineTest(unittest.TestCase):
                     result = run(command)
                     self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
                     self.assertIn(named, result.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+    def test_numbers_are_read_in_decimal(self):
+        # 010 copies are ten and 0360 dpi are 360, not octal; the plot is cancelled at the first
+        # query, so nothing is sent.
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "x.prn")
+            result = run([ARGS.host, "plot", "--out", out, "--copies", "010", "--dpi", "0360",
+                          "--cancel-after", "0"], timeout=120)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn(" at 360 dpi, ", result.stderr)
+            self.assertIn(", 10 copies\n", result.stderr)
+            self.assertIn("while copy 1 of 10 was drawn", result.stderr)
+
+    def test_a_value_the_plotter_does_not_offer_ends_with_2_and_lists_the_offered(self):
+        # What the model offers, as `describe` lists it: each media size with the paper sources
+        # that take it, the default media size, and the resolutions of the colour entries (360
+        # and 720 dpi in each).
+        described = run([ARGS.host, "describe"])
+        self.assertEqual(described.returncode, 0, described.stderr)
+        lines = described.stdout.splitlines()
+        first = lines.index(next(line for line in lines if line.startswith("Media sizes (")))
+        sizes = {}
+        for line in lines[first + 1:]:
+            if not line.startswith("  "):
+                break
+            sizes[line.split()[0]] = line.split("  sources ")[1].split()
+        default = re.search(r"  media size (\S+), source", described.stdout).group(1)
+        self.assertIn("360x360 720x720", described.stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "x.prn")
+            script = os.path.join(folder, "cancel.txt")
+            with open(script, "w") as f:
+                f.write("click 2\n")
+            plot = [ARGS.host, "plot", "--out", out]
+            configure = [ARGS.host, "configure", "--script", script, "--temp-folder", folder,
+                         "--then-plot", out]
+            cases = [
+                (plot + ["--dpi", "361"], "resolution of 361 dpi", ["360, 720"]),
+                (plot + ["--color", "mono", "--dpi", "1440"],
+                 "resolution of 1440 dpi for the colour choice mono", ["360, 720"]),
+                (configure + ["--dpi", "180"], "resolution of 180 dpi", ["360, 720"]),
+                (plot + ["--media", "Letter"], "media size Letter", [", ".join(sizes)]),
+                (plot + ["--source", "P9"], "paper source P9 for the media size " + default,
+                 [", ".join(sizes[default])]),
+            ]
+            for command, asked, offered in cases:
+                with self.subTest(command=command[1:]):
+                    result = run(command, timeout=120)
+                    self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                    self.assertIn("the plotter offers no %s (it offers %s)" % (asked, offered[0]),
+                                  result.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+    def test_a_name_that_is_not_valid_utf8_is_refused_with_its_bytes(self):
+        # A byte that is no part of valid UTF-8 (0xff), and an overlong "/" (0xc0 0xaf): the
+        # platform's wide text would turn either into U+FFFD and name another file or folder. The
+        # message shows each such byte as \xNN. Existing files and folders of those names are
+        # refused all the same; nothing is made.
+        with tempfile.TemporaryDirectory() as text_folder:
+            folder = os.fsencode(text_folder)
+            bad = os.path.join(folder, b"v\xff")
+            os.mkdir(bad)
+            with open(bad + b".png", "wb") as f, open(ARGS.picture, "rb") as picture:
+                f.write(picture.read())
+            with open(bad + b".txt", "w") as f:
+                f.write("click 2\n")
+            good_script = os.path.join(folder, b"cancel.txt")
+            with open(good_script, "w") as f:
+                f.write("click 2\n")
+            out = os.path.join(folder, b"x.prn")
+            plot = [ARGS.host, "plot", "--out", out]
+            configure = [ARGS.host, "configure", "--script", good_script, "--temp-folder", folder]
+            cases = [
+                ([ARGS.host, "plot", "--out", bad + b".prn"], "--out", rb"v\xff.prn"),
+                ([ARGS.host, "plot", "--out", os.path.join(folder, b"\xc0\xaf.prn")], "--out",
+                 rb"\xc0\xaf.prn"),
+                (configure + ["--then-plot", bad + b".prn"], "--then-plot", rb"v\xff.prn"),
+                (plot + ["--picture", bad + b".png"], "--picture", rb"v\xff.png"),
+                ([ARGS.host, "configure", "--script", bad + b".txt"], "--script", rb"v\xff.txt"),
+                (plot + ["--temp-folder", bad], "--temp-folder", rb"v\xff"),
+                (plot + ["--module", bad + b".hdi"], "--module", rb"v\xff.hdi"),
+                (plot + ["--module", b"VORTA\xff"], "--module", rb"VORTA\xff"),
+                (plot + ["--document", b"plan\xff.dwg"], "--document", rb"plan\xff.dwg"),
+                (plot + ["--language", b"f\xff"], "--language", rb"f\xff"),
+                (plot + ["--media", b"A4\xff"], "--media", rb"A4\xff"),
+            ]
+            before = sorted(os.listdir(folder))
+            for command, option, shown in cases:
+                with self.subTest(option=option, shown=shown):
+                    result = subprocess.run(command, capture_output=True, timeout=120)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn(option.encode() + b": \"", result.stderr)
+                    self.assertIn(shown + b"\" is not valid UTF-8", result.stderr)
+                    self.assertEqual(sorted(os.listdir(folder)), before)
+            # A relative temporary folder below a current folder of such a name.
+            os.mkdir(os.path.join(bad, b"settings"))
+            result = subprocess.run([ARGS.host, "configure", "--script", good_script,
+                                     "--temp-folder", "settings"], capture_output=True, cwd=bad,
+                                    timeout=120)
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertIn(b"--temp-folder: the folder \"", result.stderr)
+            self.assertIn(rb'v\xff/settings" (from the current folder) is not valid UTF-8',
+                          result.stderr)
+            self.assertEqual(os.listdir(os.path.join(bad, b"settings")), [])
+
+    def test_a_module_that_does_not_load_is_named_with_the_reason(self):
+        # The loader reports a missing module and one it cannot load alike (error 126); the
+        # harness says which (the system's text for a missing file, as os.strerror gives it).
+        with tempfile.TemporaryDirectory() as folder:
+            text = os.path.join(folder, "text.hdi")
+            with open(text, "w") as f:
+                f.write("not a module\n")
+            out = os.path.join(folder, "x.prn")
+            cases = [
+                (text, "the file is no module this system can load (error 126)"),
+                (folder, "it is a folder (error 126)"),
+                (os.path.join(folder, "none.hdi"), os.strerror(errno.ENOENT) + " (error 126)"),
+            ]
+            for module, reason in cases:
+                with self.subTest(module=module):
+                    result = run([ARGS.host, "plot", "--module", module, "--out", out],
+                                 timeout=60)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("the driver module %s did not load: %s" % (module, reason),
+                                  result.stderr)
                     self.assertFalse(os.path.exists(out))
 
 
@@ -151,13 +288,21 @@ class PlotTest(unittest.TestCase):
 
     def test_a_whole_plot_of_two_copies_is_decoded_whole(self):
         result = run([ARGS.host, "plot", "--out", self.out, "--picture", ARGS.picture,
-                      "--copies", "2"])
+                      "--copies", "2"], raw=True)
         self.assertEqual(result.returncode, 0, result.stderr)
-        # The progress line: the drawing phase, then each copy as it is sent.
-        self.assertIn("drawing the picture", result.stderr)
-        self.assertIn("sending copy 1 of 2", result.stderr)
-        self.assertIn("sending copy 2 of 2", result.stderr)
-        self.assertIn("printer data written to " + self.out, result.stderr)
+        stderr = result.stderr.decode()
+        # The progress, to a pipe: the drawing phase, then each copy as it is sent, a line for
+        # each tenth of a copy (at most 11 a copy) and no carriage return.
+        self.assertNotIn("\r", stderr)
+        lines = stderr.split("\n")
+        self.assertIn("vorta_host: drawing the picture", lines)
+        sending = [line for line in lines if "sending copy" in line]
+        self.assertEqual(sending[0], "vorta_host: sending copy 1 of 2:   0%")
+        self.assertIn("vorta_host: sending copy 1 of 2: 100%", sending)
+        self.assertIn("vorta_host: sending copy 2 of 2:   0%", sending)
+        self.assertEqual(sending[-1], "vorta_host: sending copy 2 of 2: 100%")
+        self.assertLessEqual(len(sending), 2 * 11)
+        self.assertIn("printer data written to " + self.out, stderr)
         decoded = self.decode()
         self.assertEqual(decoded.returncode, 0, decoded.stderr)
         self.assertIn("2 copies, copies byte-identical: yes", decoded.stdout)
@@ -222,6 +367,109 @@ class PlotTest(unittest.TestCase):
         self.assertIn("  meaning:  ", result.stderr)
         self.assertIn("  where:    ", result.stderr)
         self.assertFalse(os.path.exists(self.out))
+
+
+def wait_for_output(process, text, timeout):
+    """Reads the stderr of a running process until `text` appears in it and returns what was read;
+    fails when the process ends first or `text` does not come within `timeout` seconds."""
+    fd = process.stderr.fileno()
+    read = b""
+    deadline = time.monotonic() + timeout
+    with selectors.DefaultSelector() as selector:
+        selector.register(fd, selectors.EVENT_READ)
+        while text.encode() not in read:
+            left = deadline - time.monotonic()
+            if left <= 0 or not selector.select(left):
+                raise AssertionError("no %r within %d s: %r" % (text, timeout, read))
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                raise AssertionError("the run ended before %r: %r" % (text, read))
+            read += chunk
+    return read
+
+
+class InterruptTest(unittest.TestCase):
+    """Ctrl-C (SIGINT) or SIGTERM during a plot: the first cancels it as --cancel-after does, a
+    second ends the run at once; either way the user is told what is left, and nothing passes for a
+    whole plot. The signals are sent once the progress shows the phase they are meant for."""
+
+    def setUp(self):
+        self.folder_object = tempfile.TemporaryDirectory()
+        self.folder = self.folder_object.name
+        self.out = os.path.join(self.folder, "plot.prn")
+        self.process = None
+
+    def tearDown(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=60)
+        self.folder_object.cleanup()
+
+    def start(self, *extra):
+        env = dict(os.environ)
+        env.pop("VORTA_RBM_CONFIG", None)
+        self.process = subprocess.Popen([ARGS.host, "plot", "--out", self.out, "--dpi", "720",
+                                         *extra], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, env=env)
+        return self.process
+
+    def test_a_signal_cancels_the_plot(self):
+        # While the test chart is drawn nothing is sent yet: the made file is removed. While copy
+        # 1 of 50 is sent the job ends as a cancelled job: the file keeps the bands sent before
+        # and is named INCOMPLETE.
+        cases = [
+            ("SIGINT while drawing", signal.SIGINT, [], "drawing the test chart", "drawn", False),
+            ("SIGTERM while sending", signal.SIGTERM, ["--picture", ARGS.picture, "--copies", "50"],
+             "sending copy 1 of 50", "sent", True),
+        ]
+        for name, sent, extra, shown, phase, kept in cases:
+            with self.subTest(case=name):
+                process = self.start(*extra)
+                head = wait_for_output(process, shown, timeout=600)
+                process.send_signal(sent)
+                stderr = (head + process.communicate(timeout=600)[1]).decode()
+                self.assertEqual(process.returncode, 1, stderr)
+                self.assertIn("vorta_host: %s: cancelling the plot" % sent.name, stderr)
+                self.assertRegex(stderr, r"the plot was cancelled while copy \d+ of \d+ was %s "
+                                 r"\(%s\)" % (phase, sent.name))
+                self.assertNotIn("vorta_host: printer data written to", stderr)
+                self.assertEqual(os.path.exists(self.out), kept, stderr)
+                if kept:
+                    self.assertIn("the printer data in %s are INCOMPLETE" % self.out, stderr)
+                else:
+                    self.assertIn("no printer data written to " + self.out, stderr)
+
+    def test_a_second_signal_stops_at_once_and_says_what_it_left(self):
+        # The run is stopped while copy 1 of 50 is sent, given SIGINT and SIGTERM, and let go: the
+        # handler of the one takes the cancel, the other finds it taken and ends the run before
+        # the driver could answer it. The file this run made is removed; a file of the user's is
+        # kept and named INCOMPLETE. The copy spool is named; the run ends by the signal.
+        cases = [
+            ("no file before", None, False, "removed the incomplete printer data file " + self.out),
+            ("the user's file", b"old\n", True,
+             "the printer data file %s is INCOMPLETE (kept: it was there before this run)"
+             % self.out),
+        ]
+        for name, before, kept, says in cases:
+            with self.subTest(case=name):
+                if before is not None:
+                    with open(self.out, "wb") as f:
+                        f.write(before)
+                process = self.start("--picture", ARGS.picture, "--copies", "50")
+                head = wait_for_output(process, "sending copy 1 of 50", timeout=600)
+                process.send_signal(signal.SIGSTOP)
+                _, status = os.waitpid(process.pid, os.WUNTRACED)
+                self.assertTrue(os.WIFSTOPPED(status))
+                for sent in (signal.SIGINT, signal.SIGTERM, signal.SIGCONT):
+                    process.send_signal(sent)
+                stderr = (head + process.communicate(timeout=600)[1]).decode()
+                self.assertIn(process.returncode, (-signal.SIGINT, -signal.SIGTERM), stderr)
+                self.assertRegex(stderr, r"a second signal \(SIG(INT|TERM)\): stopped at once")
+                self.assertIn(says, stderr)
+                self.assertIn("the copy spool vorta.cpy beside it may hold part of the plot",
+                              stderr)
+                self.assertNotIn("vorta_host: printer data written to", stderr)
+                self.assertEqual(os.path.exists(self.out), kept, stderr)
 
 
 class OutputFileTest(unittest.TestCase):

@@ -1,11 +1,16 @@
 #include "driver_module.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "host_variant.h"
 #include "win_test.h"
 
-Driver_Module::Driver_Module(const std::u16string& path)
+Driver_Module::Driver_Module(const std::u16string& path) : m_path(path)
 {
     m_module = LoadLibraryW(path.c_str());
     if (!m_module)
@@ -23,6 +28,34 @@ void Driver_Module::unload()
         FreeLibrary(m_module);
         m_module = nullptr;
     }
+}
+
+std::string Driver_Module::load_error_text() const
+{
+    // The platform has no text for its error numbers; the loader's few are named here. It reports
+    // a module it cannot find or cannot load alike, so the file itself tells which.
+    std::string meaning;
+    if (m_load_error == ERROR_DLL_INIT_FAILED) {
+        meaning = "its entry point refused to start it";
+    } else if (m_load_error == ERROR_MOD_NOT_FOUND) {
+        const std::string path = vorta_win::native_path(m_path.c_str());
+        struct stat found
+        {
+        };
+        if (::stat(path.c_str(), &found) != 0)
+            meaning = std::strerror(errno);
+        else if (S_ISDIR(found.st_mode))
+            meaning = "it is a folder";
+        else if (!S_ISREG(found.st_mode))
+            meaning = "it is not a regular file";
+        else if (::access(path.c_str(), R_OK) != 0)
+            meaning = std::string("it cannot be read: ") + std::strerror(errno);
+        else
+            meaning = "the file is no module this system can load";
+    } else {
+        meaning = "it could not be loaded";
+    }
+    return meaning + " (error " + std::to_string(m_load_error) + ")";
 }
 
 FARPROC Driver_Module::export_by_ordinal(unsigned ordinal) const

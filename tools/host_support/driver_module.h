@@ -21,6 +21,9 @@ public:
     bool is_loaded() const { return m_module != nullptr; }
     HMODULE handle() const { return m_module; }
     DWORD load_error() const { return m_load_error; }
+    // Why the module did not load, in words a user reads: the loader's error as its meaning and
+    // what the path names, with the error's number.
+    std::string load_error_text() const;
 
     // A new class factory of the module, owned by the caller (delete through the base's virtual
     // destructor). Null when the module exports no factory constructor or the allocation fails.
@@ -36,6 +39,7 @@ public:
     void unload();
 
 private:
+    std::u16string m_path;
     HMODULE m_module = nullptr;
     DWORD m_load_error = 0;
 };

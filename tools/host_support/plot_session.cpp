@@ -3,12 +3,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "win_test.h"
 
 namespace {
 
 // The colour choices of the harness and how an entry of the model file matches them.
+const char* const kColorChoices[] = {"rgb", "indexed", "greys", "mono"};
+
 bool entry_matches(const HT_ResColorMem& entry, const std::string& color)
 {
     if (color == "rgb")
@@ -32,7 +35,25 @@ int64_t dots(float millimetres, float resolution)
     return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.499999);
 }
 
+// A value added to a list of offered values, with the separator the list needs.
+std::string listed(const std::string& list, const std::string& value)
+{
+    return (list.empty() ? "" : ", ") + value;
+}
+std::string listed(const std::string& list, const HT_String& value)
+{
+    return listed(list, vorta_win::to_utf8(value.text()));
+}
+
 } // namespace
+
+bool Plot_Session::refuse(const std::string& asked, const std::string& offered)
+{
+    m_error = "the plotter offers no " + asked + " (it offers " +
+              (offered.empty() ? std::string("none") : offered) + ")";
+    m_refused = true;
+    return false;
+}
 
 Plot_Session::Plot_Session(Driver_Module& module, const Plot_Options& options)
     : m_module(module), m_options(options), m_errors(new HT_Error_Handler),
@@ -82,8 +103,10 @@ bool Plot_Session::apply(const Plot_Options& options)
     if (!options.media.empty()) {
         HT_Smart_Pointer<HT_Media_Size> size = media->get_media_size(options.media.c_str());
         if (!size) {
-            m_error = "the plotter offers no media size " + vorta_win::to_utf8(options.media);
-            return false;
+            std::string offered;
+            for (int i = 0; i < media->media_size_count(); ++i)
+                offered += listed(offered, media->media_size(i)->name);
+            return refuse("media size " + vorta_win::to_utf8(options.media), offered);
         }
         media_config.select(*size);
         if (!size->offered_by(media_config.get_media_source_name().str()) && !size->sources.empty())
@@ -93,9 +116,13 @@ bool Plot_Session::apply(const Plot_Options& options)
         HT_Smart_Pointer<HT_Media_Size> size =
             media->get_media_size(media_config.get_media_size_name().str());
         if (!size || !size->offered_by(options.source.c_str())) {
-            m_error = "paper source " + vorta_win::to_utf8(options.source) + " does not offer " +
-                      vorta_win::to_utf8(media_config.get_media_size_name().text());
-            return false;
+            std::string offered;
+            for (const HT_String& source : size ? size->sources : std::vector<HT_String>())
+                offered += listed(offered, source);
+            return refuse("paper source " + vorta_win::to_utf8(options.source) +
+                              " for the media size " +
+                              vorta_win::to_utf8(media_config.get_media_size_name().text()),
+                          offered);
         }
         media_config.set_media_source_name(options.source);
     }
@@ -114,8 +141,14 @@ bool Plot_Session::apply(const Plot_Options& options)
             if (entry_matches(*rcm->get_entry(i), options.color))
                 entry = i;
         if (entry < 0) {
-            m_error = "the plotter offers no colour choice " + options.color;
-            return false;
+            std::string offered;
+            for (const char* choice : kColorChoices)
+                for (int i = 0; i < rcm->entry_count(); ++i)
+                    if (entry_matches(*rcm->get_entry(i), choice)) {
+                        offered += listed(offered, choice);
+                        break;
+                    }
+            return refuse("colour choice " + options.color, offered);
         }
     }
     int resolution = options.dpi > 0 ? -1 : rcm_config.get_current_resolution();
@@ -123,8 +156,17 @@ bool Plot_Session::apply(const Plot_Options& options)
     for (int i = 0; options.dpi > 0 && rcm->get_entry(entry)->get_resolution(i, x, y); ++i)
         if (static_cast<int>(x) == options.dpi)
             resolution = i;
-    if (resolution < 0 || !rcm_config.select(*rcm, entry, resolution)) {
-        m_error = "the plotter offers no resolution of " + std::to_string(options.dpi) + " dpi";
+    if (resolution < 0) {
+        std::string offered;
+        for (int i = 0; rcm->get_entry(entry)->get_resolution(i, x, y); ++i)
+            offered += listed(offered, std::to_string(static_cast<int>(x)));
+        return refuse("resolution of " + std::to_string(options.dpi) + " dpi" +
+                          (options.color.empty() ? "" : " for the colour choice " + options.color),
+                      offered);
+    }
+    if (!rcm_config.select(*rcm, entry, resolution)) {
+        m_error = "the plotter's configuration takes no resolution of " +
+                  std::to_string(options.dpi) + " dpi";
         return false;
     }
     configuration->set_res_color_mem_configuration(&rcm_config);

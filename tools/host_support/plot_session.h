@@ -28,7 +28,8 @@ class Plot_Session
 {
 public:
     // Loads the definition of `module` and applies `options`; ok() tells whether it worked, and
-    // error() why not.
+    // error() why not. When an option asked for what the plotter does not offer, refused() is true
+    // and the error lists what it offers.
     Plot_Session(Driver_Module& module, const Plot_Options& options);
     ~Plot_Session();
     Plot_Session(const Plot_Session&) = delete;
@@ -36,6 +37,7 @@ public:
 
     bool ok() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
+    bool refused() const { return m_refused; }
 
     HT_Plotter_Definition& definition() { return *m_definition; }
     // The output object the host asks (and tells) about cancelling the plot.
@@ -62,11 +64,14 @@ public:
 
 private:
     bool apply(const Plot_Options& options);
+    // Fails the session: `asked` is not among the plotter's `offered` values.
+    bool refuse(const std::string& asked, const std::string& offered);
     void compute_chart_size();
 
     Driver_Module& m_module;
     Plot_Options m_options;
     std::string m_error;
+    bool m_refused = false;
     HT_Smart_Pointer<HT_Error_Handler> m_errors;
     std::unique_ptr<HT_Plotter_Class_Factory> m_factory;
     HT_Smart_Pointer<HT_Plotter_Definition> m_definition;

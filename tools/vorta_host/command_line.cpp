@@ -7,9 +7,67 @@
 
 #include <CLI/CLI.hpp>
 
+#include "win_test.h"
+
 namespace vorta_host {
 
 namespace {
+
+// A text's bytes as a user can read them back: printable ASCII as it is, a backslash doubled,
+// every other byte as \xNN.
+std::string shown_bytes(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            shown += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+// Whether a text reaches the platform's wide text and comes back unchanged: the conversion turns
+// each byte that is no part of valid UTF-8 into U+FFFD, so such a name would name another file.
+bool converts_unchanged(const std::string& text)
+{
+    return vorta_win::to_utf8(vorta_win::from_utf8(text)) == text;
+}
+
+// Names and texts are used as given or refused; first among an option's checks, so that no other
+// check sees (or prints) a text that is refused anyway.
+const CLI::Validator kAsGiven(
+    [](std::string& text) {
+        return converts_unchanged(text)
+                   ? std::string()
+                   : "\"" + shown_bytes(text) + "\" is not valid UTF-8 and cannot be used as given";
+    },
+    "", "as given");
+
+// Numbers are decimal digits and nothing else: the parser's own reading would take 010 as octal
+// and 0x10 as hexadecimal, and accept a sign or spaces. Leading zeros are dropped here (a
+// transform, the first of an option's checks), so that the checks and the conversion after it read
+// the digits as decimal (010 is ten).
+const CLI::Validator kDecimal(
+    [](std::string& text) {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            return "\"" + shown_bytes(text) + "\" is not a number in decimal digits";
+        text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+        return std::string();
+    },
+    "", "decimal");
+
+CLI::Option* add_text_option(CLI::App& command, const std::string& name, std::string& value,
+                             const std::string& description)
+{
+    return command.add_option(name, value, description)->check(kAsGiven);
+}
 
 const char* const kScriptGrammar =
     "configure runs the custom properties dialog with FILE playing the user, one action a line\n"
@@ -21,27 +79,26 @@ const char* const kScriptGrammar =
 void add_module_options(CLI::App& command, Command_Line& line,
                         const std::string& default_deliverable)
 {
-    command.add_option("--module", line.module,
-                       "a deliverable in this host's modules folder, or a driver module file "
-                       "(default " +
-                           default_deliverable + ")");
-    command.add_option("--language", line.language,
-                       "the host's user-interface language, the driver's language sub-folder "
-                       "(default: the deliverable's)");
+    add_text_option(command, "--module", line.module,
+                    "a deliverable in this host's modules folder, or a driver module file "
+                    "(default " +
+                        default_deliverable + ")");
+    add_text_option(command, "--language", line.language,
+                    "the host's user-interface language, the driver's language sub-folder "
+                    "(default: the deliverable's)");
 }
 
 void add_configuration_options(CLI::App& command, Command_Line& line)
 {
-    command.add_option("--media", line.media, "media size name (default: the model file's)");
-    command.add_option("--source", line.source, "paper source P0 to P9")
+    add_text_option(command, "--media", line.media, "media size name (default: the model file's)");
+    add_text_option(command, "--source", line.source, "paper source P0 to P9")
         ->check(CLI::IsMember({"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
-    command.add_option("--color,--colour", line.color, "colour choice")
+    add_text_option(command, "--color,--colour", line.color, "colour choice")
         ->check(CLI::IsMember({"rgb", "indexed", "greys", "mono"}));
     command.add_option("--dpi", line.dpi, "resolution the plotter offers (360 or 720)")
-        ->check(CLI::Number)
+        ->transform(kDecimal)
         ->check(CLI::Range(1, kMaxDpi));
-    command
-        .add_option("--temp-folder", line.temp_folder,
+    add_text_option(command, "--temp-folder", line.temp_folder,
                     "the user's temporary folder the host reports, where the driver keeps "
                     "its advanced definitions (a relative folder is taken from the current "
                     "folder)")
@@ -52,18 +109,16 @@ void add_plot_options(CLI::App& command, Command_Line& line, CLI::Option* needs)
 {
     std::vector<CLI::Option*> added{
         command.add_option("--copies", line.copies, "copies to plot (1 to 999)")
-            ->check(CLI::Number)
+            ->transform(kDecimal)
             ->check(CLI::Range(1, kMaxCopies)),
-        command
-            .add_option("--picture", line.picture,
-                        "a PNG or binary PPM picture to plot "
-                        "instead of the test chart")
+        add_text_option(command, "--picture", line.picture,
+                        "a PNG or binary PPM picture to plot instead of the test chart")
             ->check(CLI::ExistingFile),
-        command.add_option("--document", line.document, "document name the job carries"),
+        add_text_option(command, "--document", line.document, "document name the job carries"),
         command
             .add_option("--cancel-after", line.cancel_after,
                         "cancel once the driver has asked that many times whether to")
-            ->check(CLI::Number)
+            ->transform(kDecimal)
             ->check(CLI::Range(0L, 2147483647L)),
     };
     if (needs)
@@ -88,7 +143,8 @@ int parse_command_line(int argc, char** argv, const std::string& default_deliver
 
     CLI::App* plot = app.add_subcommand(
         "plot", "plot the test chart (or a picture) through the driver into a printer-data file");
-    plot->add_option("--out", line.out, "the printer-data file (copies are spooled beside it)")
+    add_text_option(*plot, "--out", line.out,
+                    "the printer-data file (copies are spooled beside it)")
         ->required();
     add_module_options(*plot, line, default_deliverable);
     add_configuration_options(*plot, line);
@@ -98,13 +154,14 @@ int parse_command_line(int argc, char** argv, const std::string& default_deliver
     CLI::App* configure = app.add_subcommand(
         "configure", "run the custom properties dialog with a script playing the user, then "
                      "optionally plot with the changed configuration");
-    configure->add_option("--script", line.script, "the dialog script (grammar below)")
+    add_text_option(*configure, "--script", line.script, "the dialog script (grammar below)")
         ->required()
         ->check(CLI::ExistingFile);
     add_module_options(*configure, line, default_deliverable);
     add_configuration_options(*configure, line);
-    CLI::Option* then_plot = configure->add_option(
-        "--then-plot", line.then_plot, "plot to this printer-data file afterwards, as plot --out");
+    CLI::Option* then_plot =
+        add_text_option(*configure, "--then-plot", line.then_plot,
+                        "plot to this printer-data file afterwards, as plot --out");
     add_plot_options(*configure, line, then_plot);
     configure->add_flag("--quiet", line.quiet, "no progress; losses are still reported");
 
@@ -116,7 +173,7 @@ int parse_command_line(int argc, char** argv, const std::string& default_deliver
         std::fprintf(stderr,
                      "vorta_host: no command \"%s\" (describe, plot or configure)\n"
                      "Run with --help for more information.\n",
-                     argv[1]);
+                     shown_bytes(argv[1]).c_str());
         return 2;
     }
     try {
@@ -132,9 +189,18 @@ int parse_command_line(int argc, char** argv, const std::string& default_deliver
     line.command = app.get_subcommands().front()->get_name();
     // The host reports its temporary folder as a full path, and the driver keeps no working file in
     // a folder it is given as a relative one: the folder is made absolute here, from the folder the
-    // harness was started in.
-    if (!line.temp_folder.empty())
+    // harness was started in, which must itself convert unchanged.
+    if (!line.temp_folder.empty()) {
         line.temp_folder = std::filesystem::absolute(line.temp_folder).lexically_normal().string();
+        if (!converts_unchanged(line.temp_folder)) {
+            std::fprintf(stderr,
+                         "--temp-folder: the folder \"%s\" (from the current folder) is not valid "
+                         "UTF-8 and cannot be used as given\n"
+                         "Run with --help for more information.\n",
+                         shown_bytes(line.temp_folder).c_str());
+            return 2;
+        }
+    }
     return -1;
 }
 

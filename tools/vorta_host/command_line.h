@@ -13,8 +13,9 @@ constexpr int kMaxCopies = 999;
 // business and is checked against it.
 constexpr int kMaxDpi = 9600;
 
-// The command line's values as they come, in UTF-8; empty or 0 where the option was not given.
-// The temporary folder is made absolute.
+// The command line's values as they come; empty or 0 where the option was not given. Every text is
+// valid UTF-8 that the platform's wide text takes unchanged (any other is refused, never changed),
+// every number is read in decimal digits only. The temporary folder is made absolute.
 struct Command_Line
 {
     std::string command; // "describe", "plot" or "configure"

@@ -19,7 +19,8 @@
 // printer data that the band renderer produces to FILE; further copies are spooled beside it.
 // FILE is opened for writing before anything is drawn (a FILE that cannot be opened ends the run
 // at once with the system's reason); after a failed plot it is removed only when this run made it.
-// --cancel-after cancels the plot once the driver has asked that many times whether it was.
+// --cancel-after cancels the plot once the driver has asked that many times whether it was; a first
+// SIGINT (Ctrl-C) or SIGTERM cancels it the same way, a second one ends the run at once.
 // --temp-folder sets the user's temporary folder that the host reports (GetTempPathW), where the
 // driver keeps its advanced definitions.
 //
@@ -32,11 +33,14 @@
 // --out FILE` does. A fault of the script (named by its line) dismisses the dialogs with Escape,
 // plots nothing and ends the harness with status 1.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -266,16 +270,19 @@ int describe_command(Driver_Module& module)
     return 0;
 }
 
-// Follows the plot on the terminal in one line, rewritten as it advances: the drawing phase, then
-// the spool-status dialog's bars while the band loop sends the first copy and the spool replays the
-// others. The rows bar is the one that steps most (once a row; the copies bar steps once per
-// hundredth of the whole plot); its range is set again when the replay of a further copy starts.
-// The host sees each step as it is sent to a bar, just before the bar takes it.
+// Follows the plot on stderr: on a terminal in one line, rewritten as it advances; elsewhere (a
+// log, a pipe) in a line of its own for the drawing and for each tenth of each copy sent, so that a
+// log holds no carriage returns. It shows the drawing phase, then the spool-status dialog's bars
+// while the band loop sends the first copy and the spool replays the others. The rows bar is the
+// one that steps most (once a row; the copies bar steps once per hundredth of the whole plot); its
+// range is set again when the replay of a further copy starts. The host sees each step as it is
+// sent to a bar, just before the bar takes it.
 class Progress_Line
 {
 public:
     // Quiet, it shows nothing but still follows which copy is sent.
-    Progress_Line(bool quiet, int copies) : m_quiet(quiet), m_copies(std::max(1, copies))
+    Progress_Line(bool quiet, int copies)
+        : m_quiet(quiet), m_copies(std::max(1, copies)), m_log(::isatty(STDERR_FILENO) == 0)
     {
         vorta_win::set_message_observer([this](HWND window, UINT message, WPARAM, LPARAM) {
             if (message == PBM_STEPIT)
@@ -306,6 +313,7 @@ private:
         ++m_copy;
         m_rows_stepped = false;
         m_last_percent = -1;
+        m_logged_tenth = -1;
     }
 
     void step(HWND bar)
@@ -333,8 +341,9 @@ private:
         if (percent == m_last_percent)
             return;
         m_last_percent = percent;
-        if (m_quiet)
+        if (m_quiet || (m_log && percent / 10 == m_logged_tenth))
             return;
+        m_logged_tenth = percent / 10;
         char text[96];
         std::snprintf(text, sizeof text, "sending copy %d of %d: %3d%%", m_copy, m_copies, percent);
         show(text);
@@ -342,6 +351,10 @@ private:
 
     void show(const std::string& text)
     {
+        if (m_log) {
+            std::fprintf(stderr, "vorta_host: %s\n", text.c_str());
+            return;
+        }
         // Pad over a longer line shown before.
         const size_t width = std::max(text.size(), m_width);
         std::fprintf(stderr, "\rvorta_host: %-*s", static_cast<int>(width), text.c_str());
@@ -357,6 +370,7 @@ private:
 
     bool m_quiet;
     int m_copies;
+    bool m_log; // stderr is no terminal
     int m_copy = 1;
     bool m_shown = false;
     size_t m_width = 0;
@@ -365,6 +379,7 @@ private:
     HWND m_rows_bar = nullptr;
     bool m_rows_stepped = false;
     int m_last_percent = -1;
+    int m_logged_tenth = -1; // in a log: the tenth of the copy shown last
 };
 
 // The session options of the command line: copies are spooled in the folder of the output file
@@ -399,6 +414,33 @@ bool load_picture(const Options& options, const Plot_Session& session, Chart_Pic
 
 using File_Status = struct stat;
 
+// The printer-data file as this run found it and made it, from which it tells later whether the
+// path still names the file this run made, or a file that was there before the run unchanged. Only
+// lstat and stat are used: a signal handler may ask too.
+struct Output_Identity
+{
+    bool made = false; // this run made the file
+    dev_t device{};
+    ino_t inode{};
+    bool found = false; // a file was there before the run
+    File_Status found_as{};
+
+    bool still_ours(const char* path) const
+    {
+        File_Status now{};
+        return made && ::lstat(path, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == device &&
+               now.st_ino == inode;
+    }
+    // Whether a file that was there before the run still has the size and time it had then.
+    bool left_as_found(const char* path) const
+    {
+        File_Status now{};
+        return found && ::stat(path, &now) == 0 && now.st_ino == found_as.st_ino &&
+               now.st_size == found_as.st_size && now.st_mtim.tv_sec == found_as.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == found_as.st_mtim.tv_nsec;
+    }
+};
+
 // The printer-data file of a plot, as this run finds and leaves it. It is opened for writing before
 // anything is drawn, as the host's port will open it at the picture's end, so that a file that
 // cannot be written is named at once. A failed plot removes it only when this run made it and the
@@ -420,6 +462,7 @@ public:
 
     // The file stays, whoever made it.
     void keep() { m_kept = true; }
+    const Output_Identity& identity() const { return m_identity; }
 
     // Makes the file when there is none (nothing else is changed: the port empties it when it
     // opens it); opens a file that is there without changing it. False, with the system's reason,
@@ -429,9 +472,9 @@ public:
         int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             File_Status made{};
-            m_made = ::fstat(fd, &made) == 0;
-            m_device = made.st_dev;
-            m_inode = made.st_ino;
+            m_identity.made = ::fstat(fd, &made) == 0;
+            m_identity.device = made.st_dev;
+            m_identity.inode = made.st_ino;
             ::close(fd);
             return true;
         }
@@ -439,7 +482,7 @@ public:
             // NOTE: O_NONBLOCK: a named pipe without a reader is refused (ENXIO), not waited on.
             fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
-                m_found = ::fstat(fd, &m_found_as) == 0;
+                m_identity.found = ::fstat(fd, &m_identity.found_as) == 0;
                 ::close(fd);
                 return true;
             }
@@ -449,12 +492,7 @@ public:
     }
 
     // Whether the path still names the file this run made.
-    bool still_ours() const
-    {
-        File_Status now{};
-        return m_made && ::lstat(m_path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-               now.st_dev == m_device && now.st_ino == m_inode;
-    }
+    bool still_ours() const { return m_identity.still_ours(m_path.c_str()); }
 
     // After a failed plot: removes the file when it is this run's own, so that no half-written job
     // looks like a plot; says what became of it.
@@ -480,25 +518,169 @@ public:
         }
     }
 
-    // Whether a file that was there before the run still has the size and time it had then.
-    bool left_as_found() const
-    {
-        File_Status now{};
-        return m_found && ::stat(m_path.c_str(), &now) == 0 && now.st_ino == m_found_as.st_ino &&
-               now.st_size == m_found_as.st_size &&
-               now.st_mtim.tv_sec == m_found_as.st_mtim.tv_sec &&
-               now.st_mtim.tv_nsec == m_found_as.st_mtim.tv_nsec;
-    }
+    bool left_as_found() const { return m_identity.left_as_found(m_path.c_str()); }
 
 private:
     std::string m_path;
-    bool m_made = false;
-    bool m_found = false;
-    File_Status m_found_as{};
+    Output_Identity m_identity;
     bool m_kept = false;
-    dev_t m_device{};
-    ino_t m_inode{};
 };
+
+using Signal_Action = struct sigaction;
+
+const char* signal_name(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
+// Ctrl-C (SIGINT) and SIGTERM while a plot runs. The first is a cancel: the handler sets the host's
+// cancel flag, which the driver reads at its next cancel query, as it reads a cancel of
+// --cancel-after, so the plot ends as a cancelled job and is reported as one. A second ends the run
+// at once: the handler removes the printer-data file when the path still names the one this run
+// made (else names it INCOMPLETE, or left as it was), says so and that the copy spool may hold part
+// of the plot, and ends the process by the signal, as the shell expects of an interrupted program.
+// Once the driver is done, a signal is ignored: the report of the plot follows at once.
+//
+// The handler makes only calls that are safe in a signal handler: a lock-free atomic store (the
+// cancel flag), write, lstat, stat, unlink, sigaction, sigprocmask and raise. What it says is
+// ready before the plot starts.
+class Plot_Interrupts
+{
+public:
+    Plot_Interrupts(HT_Plotter_IO& cancel_control, const std::string& output, int copies)
+    {
+        static_assert(std::atomic<bool>::is_always_lock_free,
+                      "the cancel flag is set in a handler");
+        s_state.control = &cancel_control;
+        s_state.output = output;
+        s_state.spooled = copies >= 2;
+        // On a terminal a note starts a line of its own, off the progress line.
+        s_state.line_start = ::isatty(STDERR_FILENO) ? "\nvorta_host: " : "vorta_host: ";
+        s_state.first_signal = 0;
+        s_state.plot_over = 0;
+        Signal_Action action{};
+        action.sa_handler = handle;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        // A signal the run was started to ignore (a background job of a shell) stays ignored.
+        for (auto [number, old] :
+             {std::pair{SIGINT, &m_old_interrupt}, std::pair{SIGTERM, &m_old_terminate}})
+            if (sigaction(number, &action, old) == 0 && old->sa_handler == SIG_IGN)
+                sigaction(number, old, nullptr);
+    }
+    ~Plot_Interrupts()
+    {
+        sigaction(SIGINT, &m_old_interrupt, nullptr);
+        sigaction(SIGTERM, &m_old_terminate, nullptr);
+        s_state.control = nullptr;
+    }
+    Plot_Interrupts(const Plot_Interrupts&) = delete;
+    Plot_Interrupts& operator=(const Plot_Interrupts&) = delete;
+
+    // The printer-data file as it was opened, for a second signal to tell what became of it.
+    void watch(const Output_Identity& identity)
+    {
+        Blocked blocked;
+        s_state.identity = identity;
+    }
+    // The driver is done: what the file holds is the plot's, and the report follows.
+    void plot_over() { s_state.plot_over = 1; }
+    // The signal that asked for the cancel (0: none).
+    int signal() const { return s_state.first_signal; }
+
+private:
+    // SIGINT and SIGTERM wait while the handler's state changes.
+    class Blocked
+    {
+    public:
+        Blocked()
+        {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, SIGINT);
+            sigaddset(&set, SIGTERM);
+            sigprocmask(SIG_BLOCK, &set, &m_old);
+        }
+        ~Blocked() { sigprocmask(SIG_SETMASK, &m_old, nullptr); }
+        Blocked(const Blocked&) = delete;
+        Blocked& operator=(const Blocked&) = delete;
+
+    private:
+        sigset_t m_old;
+    };
+
+    struct State
+    {
+        volatile std::sig_atomic_t first_signal = 0;
+        volatile std::sig_atomic_t plot_over = 0;
+        HT_Plotter_IO* control = nullptr;
+        std::string output;
+        bool spooled = false;
+        const char* line_start = "";
+        Output_Identity identity;
+    };
+
+    static void say(const char* text)
+    {
+        if (::write(STDERR_FILENO, text, std::strlen(text)) < 0)
+            return; // nowhere left to say it
+    }
+
+    static void handle(int signal)
+    {
+        if (s_state.plot_over || !s_state.control)
+            return;
+        if (!s_state.first_signal) {
+            s_state.first_signal = signal;
+            s_state.control->request_cancel(true);
+            say(s_state.line_start);
+            say(signal_name(signal));
+            say(": cancelling the plot (a second signal stops at once)\n");
+            return;
+        }
+        const char* path = s_state.output.c_str();
+        say(s_state.line_start);
+        say("a second signal (");
+        say(signal_name(signal));
+        say("): stopped at once\nvorta_host: ");
+        File_Status there{};
+        if (s_state.identity.still_ours(path) && ::unlink(path) == 0) {
+            say("removed the incomplete printer data file ");
+            say(path);
+        } else if (s_state.identity.left_as_found(path)) {
+            say(path);
+            say(" was left as it was");
+        } else if (::lstat(path, &there) != 0) {
+            say("no printer data written");
+        } else {
+            say("the printer data file ");
+            say(path);
+            say(s_state.identity.found ? " is INCOMPLETE (kept: it was there before this run)"
+                                       : " is INCOMPLETE");
+        }
+        say("\n");
+        if (s_state.spooled)
+            say("vorta_host: the copy spool vorta.cpy beside it may hold part of the plot\n");
+        // Ended by the signal itself, which the handler holds back until it is let through.
+        Signal_Action default_action{};
+        default_action.sa_handler = SIG_DFL;
+        sigemptyset(&default_action.sa_mask);
+        sigaction(signal, &default_action, nullptr);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(signal);
+        _exit(128 + signal);
+    }
+
+    static State s_state;
+    Signal_Action m_old_interrupt{};
+    Signal_Action m_old_terminate{};
+};
+
+Plot_Interrupts::State Plot_Interrupts::s_state;
 
 // One plot through the session's definition as it is configured now: the device, the picture and
 // its end, which sends the printer data. 0 when every copy reached the file whole; 1 when anything
@@ -506,6 +688,10 @@ private:
 int plot_session(Plot_Session& session, const Options& options, const Chart_Picture& picture)
 {
     const std::string output = vorta_win::native_path(options.plot.output.c_str());
+    const int copies = session.copies();
+    HT_Plotter_IO& control = session.cancel_control();
+    // NOTE: before the file is made, and gone after it: no signal finds a file it does not know.
+    Plot_Interrupts interrupts(control, output, copies);
     Plot_Output file(output);
     std::string reason;
     if (!file.open_ahead(reason)) {
@@ -514,8 +700,9 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
                      output.c_str(), reason.c_str());
         return 1;
     }
+    interrupts.watch(file.identity());
     if (options.cancel_after >= 0)
-        session.cancel_control().cancel_after_queries(options.cancel_after);
+        control.cancel_after_queries(options.cancel_after);
 
     session.create_device();
     if (!session.ok()) {
@@ -524,7 +711,6 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
     }
     const Chart_Geometry geometry{session.chart_width(), session.chart_height(),
                                   session.color_system(), host_variant().device_image_kind};
-    const int copies = session.copies();
     if (!options.quiet)
         std::fprintf(stderr,
                      "vorta_host: plotting %d x %d dots at %g dpi, colour system %d, %d %s\n",
@@ -548,6 +734,7 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
         sending_copy = progress.copy();
     } catch (HT_Exception* error) {
         session.delete_device();
+        interrupts.plot_over();
         print_error("vorta_host: the plot failed", *error);
         delete error;
         for (const auto& box : vorta_win::message_boxes())
@@ -559,8 +746,8 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
         return 1;
     }
     session.delete_device();
+    interrupts.plot_over();
 
-    HT_Plotter_IO& control = session.cancel_control();
     const bool cancelled = control.status(HT_Plotter_IO::STATUS_CANCELLED) != 0;
     const int short_writes = control.short_write_reports();
     std::error_code error;
@@ -578,8 +765,12 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
     // Something was lost: the file holds less than the plot asked for, or nothing. A file is kept
     // (a cancelled job still ends as a job), but named as incomplete, and the status says so.
     if (cancelled)
-        std::fprintf(stderr, "vorta_host: the plot was cancelled while copy %d of %d was %s\n",
-                     sending_copy, copies, sending_copy == 1 && !written ? "drawn" : "sent");
+        std::fprintf(stderr,
+                     "vorta_host: the plot was cancelled while copy %d of %d was %s%s%s%s\n",
+                     sending_copy, copies, sending_copy == 1 && !written ? "drawn" : "sent",
+                     interrupts.signal() ? " (" : "",
+                     interrupts.signal() ? signal_name(interrupts.signal()) : "",
+                     interrupts.signal() ? ")" : "");
     if (short_writes)
         std::fprintf(stderr,
                      "vorta_host: the driver reported %d short write%s: printer data or "
@@ -595,13 +786,19 @@ int plot_session(Plot_Session& session, const Options& options, const Chart_Pict
     return 1;
 }
 
+// A session that could not be set up: status 2 when an option asked for what the plotter does not
+// offer (the error lists what it offers), else 1.
+int session_failure(const Plot_Session& session)
+{
+    std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
+    return session.refused() ? 2 : 1;
+}
+
 int plot_command(Driver_Module& module, const Options& options)
 {
     Plot_Session session(module, session_options(options));
-    if (!session.ok()) {
-        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
-        return 1;
-    }
+    if (!session.ok())
+        return session_failure(session);
     Chart_Picture picture;
     if (!load_picture(options, session, picture))
         return 1;
@@ -693,10 +890,8 @@ int configure_command(Driver_Module& module, const Options& options)
         return 1;
     }
     Plot_Session session(module, session_options(options));
-    if (!session.ok()) {
-        std::fprintf(stderr, "vorta_host: %s\n", session.error().c_str());
-        return 1;
-    }
+    if (!session.ok())
+        return session_failure(session);
     Chart_Picture picture;
     if (!options.then_plot.empty() && !load_picture(options, session, picture))
         return 1;
@@ -769,8 +964,8 @@ int main(int argc, char** argv)
 
     Driver_Module module(path);
     if (!module.is_loaded()) {
-        std::fprintf(stderr, "vorta_host: the driver module %s did not load (error %u)\n",
-                     utf8(path.c_str()).c_str(), static_cast<unsigned>(module.load_error()));
+        std::fprintf(stderr, "vorta_host: the driver module %s did not load: %s\n",
+                     utf8(path.c_str()).c_str(), module.load_error_text().c_str());
         for (const auto& box : vorta_win::message_boxes())
             std::fprintf(stderr, "  message box \"%s\": %s\n", utf8(box.caption.c_str()).c_str(),
                          utf8(box.text.c_str()).c_str());
