@@ -34,4 +34,3 @@ inline constexpr std::array<Print_Setting_Item, kPrintSettingItemCount> kPrintSe
     {u"VacuumIndex_360", u"VacuumIndex_720", &Job_Print_Settings::suction},
     {u"PlatenGapMode_360", u"PlatenGapMode_720", &Job_Print_Settings::platen_gap},
 }};
-
