@@ -11,8 +11,8 @@
 // The figures are medians of the iterations' ratios. Driver / floor: the least work the behaviour
 // requires per dot (dot_floor.h), an indirect call into a function of another module that makes one
 // virtual call into a third module and the path's 1, 4 or 16 stores; target for runs along rows:
-// at most 1.5. Beside it, driver / plain store, whose old target (at most 4) the floor replaced: a
-// store alone makes neither the call nor the cancel query.
+// at most 1.5. Beside it, driver / plain store, without a target: a store alone makes neither the
+// call nor the cancel query.
 #include <cstring>
 #include <memory>
 #include <random>
@@ -159,7 +159,6 @@ void dot_cost(benchmark::State& state, const Dot_Case& c)
     set_counter(state, "driver_ns", median(driver_ns));
     set_counter(state, "store_ns", median(store_ns));
     set_counter(state, "ratio", median(ratios));
-    set_counter(state, "old_target", 4.0);
     set_counter(state, "floor_ns", median(floor_ns));
     set_counter(state, "floor_ratio", median(floor_ratios));
     set_counter(state, "floor_stores", c.block * c.block);

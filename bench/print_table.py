@@ -59,11 +59,10 @@ def row_of(bench):
                  f"pixman {fmt(c['pixman_mpx_s'])} Mpx/s", fmt(c["ratio"]),
                  f">= {fmt(c['target'], 0)}", "yes" if met else "NO"]]
     if kind == "Dot":
-        # The figure against one plain store stays beside the floor's, which replaced its target
-        # (a store alone makes neither the call nor the cancel query that every dot must make).
+        # The figure against one plain store stays beside the floor's, without a target (a store
+        # alone makes neither the call nor the cancel query that every dot must make).
         rows = [[f"dot {case}", f"{fmt(c['driver_ns'])} ns/dot",
-                 f"plain store {fmt(c['store_ns'])} ns", fmt(c["ratio"]),
-                 f"- (was <= {fmt(c['old_target'], 0)})", ""]]
+                 f"plain store {fmt(c['store_ns'])} ns", fmt(c["ratio"]), "-", ""]]
         if "floor_ns" in c:
             target = c.get("floor_target")
             stores = int(c["floor_stores"])

@@ -10,6 +10,7 @@
 #include "hpalette.h"
 #include "language.h"
 #include "print_mode_tables.h"
+#include "print_setting_items.h"
 #include "rasterpldef.h"
 #include "working_file.h"
 
@@ -71,12 +72,12 @@ void write_boolean(const HT_Smart_Pointer<HT_Custom_Config_Item>& item, BOOL val
     write_item<Dialog_Boolean_Data>(item, value != 0);
 }
 
-// The key of a per-resolution setting: "_360" at exactly 360 dpi, "_720" at every other one.
-CString resolution_key(const char16_t* stem, bool at_360)
+// The custom data items of a paper setting: the row of the table the device reads them by, whose
+// rows are in the order of Paper_Setting.
+static_assert(kPrintSettingItemCount == kPaperSettingCount);
+const Print_Setting_Item& paper_setting_items(Paper_Setting setting)
 {
-    CString key(stem);
-    key += at_360 ? u"_360" : u"_720";
-    return key;
+    return kPrintSettingItems[static_cast<std::size_t>(setting)];
 }
 
 constexpr const char16_t* kNamesEnd = nullptr;
@@ -516,7 +517,7 @@ void CDlgCustomSettings::read_resolution_settings()
 {
     const bool at_360 = m_resolution.x == kResolution360;
     for (Paper_Setting setting : kItemOrder)
-        value_of(setting) = read_checked_item(resolution_key(facts(setting).key_stem, at_360),
+        value_of(setting) = read_checked_item(paper_setting_items(setting).key(at_360),
                                               item_of(setting), facts(setting).absent);
     show_gamma();
     show_bidirectional();
@@ -571,7 +572,7 @@ void CDlgCustomSettings::OnOK()
         for (Paper_Setting setting : kRetargetOrder) {
             Item& item = item_of(setting);
             item.release();
-            item = find_item(resolution_key(facts(setting).key_stem, !at_360));
+            item = find_item(paper_setting_items(setting).key(!at_360));
         }
         for (Paper_Setting setting : kItemOrder)
             write_setting(setting);

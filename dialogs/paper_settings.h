@@ -1,7 +1,12 @@
-// The nine print settings that every paper type has at each resolution, in one table: the custom
-// data item that holds each at 360 dpi ("_360") and at every other resolution ("_720"), its element
+// The nine print settings that every paper type has at each resolution, in one table: its element
 // of a paper record (and of the default settings table), its place in detail_values and the value
 // the custom properties dialog takes when the item or its capability is absent.
+//
+// The custom data items that hold each setting at 360 dpi and at every other resolution are the
+// rows of kPrintSettingItems (raster/print/print_setting_items.h, which the device reads too), in
+// the order of Paper_Setting; the dialogs' units read them there (paper_setting_items), as this
+// header is also seen by the plotter definition, which runs the dialog and may not see
+// raster/print/.
 //
 // Gamma and bidirectional printing are shown by the custom properties dialog itself; the seven
 // others go through detail_values to the paper configuration dialog. The host sees the items read
@@ -34,7 +39,6 @@ inline constexpr std::size_t kPaperSettingCount = 9;
 struct Paper_Setting_Facts
 {
     Paper_Setting setting;
-    const char16_t* key_stem;                // the item's key without "_360" or "_720"
     std::int32_t PaperRecordValues::*record; // its element of a paper record
     std::int32_t Detail_Values::*detail;     // its value in detail_values; null: kept by the dialog
     std::int32_t absent;                     // the dialog's value without the item or capability
@@ -42,23 +46,19 @@ struct Paper_Setting_Facts
 
 // One row per setting, in the order of Paper_Setting.
 inline constexpr std::array<Paper_Setting_Facts, kPaperSettingCount> kPaperSettings = {{
-    {Paper_Setting::gamma, u"GammaMode", &PaperRecordValues::gamma, nullptr, 0},
-    {Paper_Setting::bidirectional, u"BothSideProcess", &PaperRecordValues::bothway, nullptr, 0},
-    {Paper_Setting::roll_tension, u"RollTensionMode", &PaperRecordValues::rolltension,
-     &Detail_Values::back_tension, 0},
-    {Paper_Setting::feed_adjustment, u"FeedOffset", &PaperRecordValues::feedoffset,
+    {Paper_Setting::gamma, &PaperRecordValues::gamma, nullptr, 0},
+    {Paper_Setting::bidirectional, &PaperRecordValues::bothway, nullptr, 0},
+    {Paper_Setting::roll_tension, &PaperRecordValues::rolltension, &Detail_Values::back_tension, 0},
+    {Paper_Setting::feed_adjustment, &PaperRecordValues::feedoffset,
      &Detail_Values::feed_adjustment, 0},
-    {Paper_Setting::color_density, u"InkDensity", &PaperRecordValues::inkdensity,
-     &Detail_Values::color_density, 0},
-    {Paper_Setting::drying_time, u"PageDryingTime", &PaperRecordValues::pagedrying,
-     &Detail_Values::drying_time, 0},
+    {Paper_Setting::color_density, &PaperRecordValues::inkdensity, &Detail_Values::color_density,
+     0},
+    {Paper_Setting::drying_time, &PaperRecordValues::pagedrying, &Detail_Values::drying_time, 0},
     // A paper is never thinner than 0.1 mm.
-    {Paper_Setting::paper_thickness, u"PaperThick", &PaperRecordValues::paperthick,
+    {Paper_Setting::paper_thickness, &PaperRecordValues::paperthick,
      &Detail_Values::paper_thickness, 1},
-    {Paper_Setting::paper_suction, u"VacuumIndex", &PaperRecordValues::vacuum,
-     &Detail_Values::paper_suction, 0},
-    {Paper_Setting::platen_gap, u"PlatenGapMode", &PaperRecordValues::gap,
-     &Detail_Values::platen_gap, 0},
+    {Paper_Setting::paper_suction, &PaperRecordValues::vacuum, &Detail_Values::paper_suction, 0},
+    {Paper_Setting::platen_gap, &PaperRecordValues::gap, &Detail_Values::platen_gap, 0},
 }};
 
 constexpr const Paper_Setting_Facts& facts(Paper_Setting setting)

@@ -317,7 +317,9 @@ private:
     // What the records of a job are made of: the device's print mode, paper and settings and the
     // process-wide texts and paths as they stand.
     Job_Inputs job_inputs() const;
-    // The steps of a picture's end.
+    // The picture's end: its frame, which owns what the end opens, and its steps
+    // (job/raster_output.cpp).
+    class Picture_Output;
     void replay_copies(Raster_Copy_Spool& spool, Raster_Status_Progress& status);
     // Output that will not reach the printer whole (a short write, copies that cannot be
     // replayed): reported once per picture to the cancel-query output object, and latched. False

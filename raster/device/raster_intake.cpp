@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host_error.h"
+#include "print_setting_items.h"
 #include "raster.h"
 
 namespace {
@@ -59,27 +60,6 @@ constexpr Conversion_Keys kConversionKeys[3] = {
     {u"RASTER_ConvertColor1", u"RASTER_RGB_Compare1_IndexColor", u"RASTER_RGB_Swap1_IndexColor"},
     {u"RASTER_ConvertColor2", u"RASTER_RGB_Compare2_IndexColor", u"RASTER_RGB_Swap2_IndexColor"},
     {u"RASTER_ConvertColor3", u"RASTER_RGB_Compare3_IndexColor", u"RASTER_RGB_Swap3_IndexColor"},
-};
-
-// The per-resolution items, in read order: the 360 item, the item of every other resolution and
-// the setting both go to.
-struct Setting_Keys
-{
-    const char16_t* key_360;
-    const char16_t* key_720;
-    int32_t Raster_Print_Settings::*setting;
-};
-
-constexpr Setting_Keys kSettingKeys[] = {
-    {u"GammaMode_360", u"GammaMode_720", &Raster_Print_Settings::gamma},
-    {u"BothSideProcess_360", u"BothSideProcess_720", &Raster_Print_Settings::bidirectional},
-    {u"RollTensionMode_360", u"RollTensionMode_720", &Raster_Print_Settings::roll_tension},
-    {u"FeedOffset_360", u"FeedOffset_720", &Raster_Print_Settings::feed_offset},
-    {u"InkDensity_360", u"InkDensity_720", &Raster_Print_Settings::ink_density},
-    {u"PageDryingTime_360", u"PageDryingTime_720", &Raster_Print_Settings::page_drying_time},
-    {u"PaperThick_360", u"PaperThick_720", &Raster_Print_Settings::paper_thickness},
-    {u"VacuumIndex_360", u"VacuumIndex_720", &Raster_Print_Settings::suction},
-    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Raster_Print_Settings::platen_gap},
 };
 
 } // namespace
@@ -185,8 +165,8 @@ void RASTER_Driver::read_custom_items()
     read_long(items, u"ColorCorrectMode", m_custom_items.color_correct_mode);
     read_long(items, u"CartrigeOpt", m_custom_items.cartridge_option);
     read_long(items, u"Color4Mode", m_custom_items.color4_mode);
-    for (const Setting_Keys& keys : kSettingKeys) {
-        read_long(items, keys.key_360, m_custom_items.settings_360.*keys.setting);
-        read_long(items, keys.key_720, m_custom_items.settings_720.*keys.setting);
+    for (const Print_Setting_Item& setting : kPrintSettingItems) {
+        read_long(items, setting.key_360, m_custom_items.settings_360.*setting.field);
+        read_long(items, setting.key_720, m_custom_items.settings_720.*setting.field);
     }
 }

@@ -179,8 +179,6 @@ struct Enabling_Case
 
 TEST_F(CustomSettingsColorsTest, CheckBoxesEnableTheirControls)
 {
-    const std::vector<int> lists = {IDC_COMPARE_COLOR1, IDC_COMPARE_COLOR2, IDC_COMPARE_COLOR3,
-                                    IDC_SWAP_COLOR1,    IDC_SWAP_COLOR2,    IDC_SWAP_COLOR3};
     const Enabling_Case cases[] = {
         {.name = "conversion on while all-to-black is on",
          .change_color = false,

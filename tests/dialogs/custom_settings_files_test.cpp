@@ -10,10 +10,12 @@
 //  4. Only regular files are read: a named pipe as the working file or as the import is refused
 //     at once.
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "advanced_definitions.h"
 #include "commdlg.h"
@@ -29,10 +31,27 @@ namespace {
 
 namespace fs = vorta_test::fs;
 
-std::string read_file(const fs::path& path)
+// The bytes of a regular file; none for anything else. A named pipe may stand in the working file's
+// place when a dialog never ran: it is opened without waiting for a writer and not read, so that
+// such a case fails instead of holding the run.
+std::optional<std::string> read_file(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    std::optional<std::string> bytes;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.emplace();
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            bytes->append(buffer, static_cast<std::size_t>(n));
+        if (n < 0)
+            bytes.reset();
+    }
+    close(fd);
+    return bytes;
 }
 
 void write_file(const fs::path& path, const std::string& bytes)
@@ -238,7 +257,9 @@ TEST_F(CustomSettingsFilesTest, ExportAfterOkCopiesTheWorkingFile)
     write_file(m_other->path() / "vortaPLW8800.rz_", "old");
     run_with_file(IDC_EXPORT, wide(m_other->path() / "typed-name.rz_"));
     EXPECT_TRUE(message_texts().empty());
-    EXPECT_EQ(read_file(m_other->path() / "vortaPLW8800.rz_"), read_file(working_file()));
+    const std::optional<std::string> exported = read_file(m_other->path() / "vortaPLW8800.rz_");
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(exported, read_file(working_file()));
     EXPECT_FALSE(fs::exists(m_other->path() / "typed-name.rz_"));
 
     ASSERT_EQ(vorta_win::file_dialogs().size(), 1u);
@@ -382,7 +403,7 @@ TEST_F(CustomSettingsFilesTest, AnImportReplacesAWorkingFileThatCouldNotBeRead)
     const fs::path source = m_other->path() / "vortaPLW8800.rz_";
     write_file(source, imported);
     auto definition = dialog_definition({}, m_errors);
-    std::string after_import;
+    std::optional<std::string> after_import;
     const bool ok =
         run_dialog(*definition, {module_text(IDS_DEFINITIONS_UNREADABLE)}, [&](HWND dialog) {
             vorta_win::queue_file_dialog_answer(wide(source));

@@ -186,7 +186,11 @@ TEST_F(RasterIntakeTest, ColourItemsByCase)
     }
 }
 
-// Every long item from Device_ID on, with a distinct value.
+// Every long item from Device_ID on. The eighteen items of the print settings hold eighteen
+// different values (beyond the ranges of their lists where needed: the intake takes any long), so
+// that an item read into another setting, or into the other resolution's group, shows. Their keys
+// are written out here, apart from the table the device and the dialogs share
+// (print_setting_items.h): this is its check.
 std::vector<Custom_Item> all_long_items()
 {
     return {long_item(u"Device_ID", 3),
@@ -199,8 +203,8 @@ std::vector<Custom_Item> all_long_items()
             long_item(u"Color4Mode", 1),
             long_item(u"GammaMode_360", 1),
             long_item(u"GammaMode_720", 0),
-            long_item(u"BothSideProcess_360", 1),
-            long_item(u"BothSideProcess_720", 0),
+            long_item(u"BothSideProcess_360", 6),
+            long_item(u"BothSideProcess_720", 5),
             long_item(u"RollTensionMode_360", 3),
             long_item(u"RollTensionMode_720", 2),
             long_item(u"FeedOffset_360", -70),
@@ -212,9 +216,9 @@ std::vector<Custom_Item> all_long_items()
             long_item(u"PaperThick_360", 15),
             long_item(u"PaperThick_720", 9),
             long_item(u"VacuumIndex_360", 4),
-            long_item(u"VacuumIndex_720", 3),
-            long_item(u"PlatenGapMode_360", 4),
-            long_item(u"PlatenGapMode_720", 2)};
+            long_item(u"VacuumIndex_720", 11),
+            long_item(u"PlatenGapMode_360", 12),
+            long_item(u"PlatenGapMode_720", 13)};
 }
 
 TEST_F(RasterIntakeTest, LongItemsAreReadAndKeptWhenLaterAbsent)
@@ -225,23 +229,23 @@ TEST_F(RasterIntakeTest, LongItemsAreReadAndKeptWhenLaterAbsent)
     device->set_plotter_definition(host.get());
 
     const Raster_Print_Settings at_360{.gamma = 1,
-                                       .bidirectional = 1,
+                                       .bidirectional = 6,
                                        .roll_tension = 3,
                                        .feed_offset = -70,
                                        .ink_density = -50,
                                        .page_drying_time = 60,
                                        .paper_thickness = 15,
                                        .suction = 4,
-                                       .platen_gap = 4};
+                                       .platen_gap = 12};
     const Raster_Print_Settings at_720{.gamma = 0,
-                                       .bidirectional = 0,
+                                       .bidirectional = 5,
                                        .roll_tension = 2,
                                        .feed_offset = 70,
                                        .ink_density = 50,
                                        .page_drying_time = 30,
                                        .paper_thickness = 9,
-                                       .suction = 3,
-                                       .platen_gap = 2};
+                                       .suction = 11,
+                                       .platen_gap = 13};
     auto expect_read = [&] {
         EXPECT_EQ(device->custom_items().device_id, 3);
         EXPECT_EQ(device->custom_items().paper_kind_mk_color, 11);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "picture_test_support.h"
+#include "print_setting_items.h"
 #include "raster_driver_test_access.h"
 
 using namespace picture_test;
@@ -81,26 +82,6 @@ struct Golden
     const char* label;
     Golden_Configuration configuration;
     Golden_Gathered gathered;
-};
-
-// The custom data items of each setting, at 360 dpi and at the other resolutions.
-struct Setting_Item
-{
-    const char16_t* key_360;
-    const char16_t* key_720;
-    int32_t Job_Print_Settings::*value;
-};
-
-const Setting_Item kSettingItems[] = {
-    {u"GammaMode_360", u"GammaMode_720", &Job_Print_Settings::gamma},
-    {u"BothSideProcess_360", u"BothSideProcess_720", &Job_Print_Settings::bidirectional},
-    {u"RollTensionMode_360", u"RollTensionMode_720", &Job_Print_Settings::roll_tension},
-    {u"FeedOffset_360", u"FeedOffset_720", &Job_Print_Settings::feed_offset},
-    {u"InkDensity_360", u"InkDensity_720", &Job_Print_Settings::ink_density},
-    {u"PageDryingTime_360", u"PageDryingTime_720", &Job_Print_Settings::page_drying_time},
-    {u"PaperThick_360", u"PaperThick_720", &Job_Print_Settings::paper_thickness},
-    {u"VacuumIndex_360", u"VacuumIndex_720", &Job_Print_Settings::suction},
-    {u"PlatenGapMode_360", u"PlatenGapMode_720", &Job_Print_Settings::platen_gap},
 };
 
 // The gathered values follow the paper source maps (an unknown name is roll paper with code 0) and
@@ -357,11 +338,11 @@ protected:
         items.push_back(long_item(u"PaperKindMode_mk_mono", color ? 4 : g.matte_kind));
         items.push_back(long_item(u"PaperKindMode_pk_color", color ? g.photo_kind : 1));
         items.push_back(long_item(u"PaperKindMode_pk_mono", color ? 1 : g.photo_kind));
-        for (const Setting_Item& setting : kSettingItems) {
+        // The item keys are the shared table's; the intake's suite checks them by name.
+        for (const Print_Setting_Item& setting : kPrintSettingItems) {
             // The other resolution's group holds other values, so a wrong group shows.
-            items.push_back(
-                long_item(at_360 ? setting.key_360 : setting.key_720, g.settings.*setting.value));
-            items.push_back(long_item(at_360 ? setting.key_720 : setting.key_360, 3));
+            items.push_back(long_item(setting.key(at_360), g.settings.*setting.field));
+            items.push_back(long_item(setting.key(!at_360), 3));
         }
         Plot_Setup setup;
         setup.x_resolution = setup.y_resolution = g.resolution;
