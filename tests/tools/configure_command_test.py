@@ -107,6 +107,35 @@ class ConfigureColourSubstitutionTest(unittest.TestCase):
             self.assertNotEqual(substituted, model)
 
 
+class ConfigureExportSampleTest(unittest.TestCase):
+    """The export sample confirms the dialog, opens it again (`open`) and exports: its export
+    folder, /tmp/vorta/export, is put in a folder of the test's own."""
+
+    def test_the_sample_exports_the_working_file(self):
+        with open(ARGS.export_script, encoding="utf-8") as f:
+            sample = f.read()
+        self.assertIn("/tmp/vorta/export/", sample)
+        with tempfile.TemporaryDirectory() as work:
+            temp, out = os.path.join(work, "temp"), os.path.join(work, "export")
+            os.mkdir(temp)
+            os.mkdir(out)
+            script = os.path.join(work, "export.txt")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write(sample.replace("/tmp/vorta/export/", out + "/"))
+            run = subprocess.run(
+                [ARGS.host, "configure", "--script", script, "--module", ARGS.module,
+                 "--language", "en", "--temp-folder", temp, "--quiet"],
+                capture_output=True, text=True, timeout=300)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertIn("Dialog opened 2 times, ended with OK: yes, no", run.stdout)
+            self.assertIn("  save, owner", run.stdout)
+            with open(os.path.join(temp, "vortaPLW8800.rz_"), "rb") as f:
+                working = f.read()
+            with open(os.path.join(out, "vortaPLW8800.rz_"), "rb") as f:
+                self.assertEqual(f.read(), working)
+            self.assertEqual(os.listdir(out), ["vortaPLW8800.rz_"])
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -115,6 +144,7 @@ def main():
     parser.add_argument("--module", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--colors-script", required=True)
+    parser.add_argument("--export-script", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest)
 

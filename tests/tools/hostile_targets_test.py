@@ -5,8 +5,9 @@ name that is not UTF-8. The writers: the harness's printer-data file (`plot --ou
 images, the custom properties dialog's Export, and the working file that OK rewrites. Each row
 checks that nothing waits (every command runs under a timeout), the status, a message that names the
 target (the dialogs' messages name no path: their texts are taken from the language data of the
-deliverable's language), and that the target is left as it was, or, where a link stands at it, that
-the link is replaced and the file it points to left as it was.
+deliverable's language), and that the target is left as it was, or, where the writer replaces what
+stands there by a rename (a link; for Export also a named pipe or a device node), that the entry was
+replaced without being opened and the file a link points to left as it was.
 
 Beside the table, the Export end to end through the harness's dialog script (`open` reopens the
 dialog after an OK, as Export needs): a copy made over a private earlier export, and a full disk
@@ -32,7 +33,7 @@ WORKING_FILE = "vortaPLW8800.rz_"
 OTHER_USER = 65534
 # A name that is not UTF-8: a lone continuation byte and a byte that never occurs in UTF-8.
 NOT_UTF8 = os.fsdecode(b"name-\x80\xff")
-TIMEOUT = 120
+TIMEOUT = 60
 
 
 class Result:
@@ -166,7 +167,9 @@ class HostileTargetsTest(unittest.TestCase):
                 raise AssertionError(str(made))
             cls.definitions = read(os.path.join(folder, WORKING_FILE))
 
-    def row(self, writer, case, name, make, expect):
+    def row(self, writer, case, name, make, expect, replaced=False):
+        """With `replaced` (implied by a link), the thing at the target is replaced by the new file
+        without being opened; else it must be left as it was."""
         with self.subTest(case=case), tempfile.TemporaryDirectory() as root:
             work = os.path.join(root, "work")
             os.mkdir(work)
@@ -174,6 +177,7 @@ class HostileTargetsTest(unittest.TestCase):
             if make:
                 make(target)
             link = os.path.islink(target)
+            replaced = replaced or link
             watched = pointed_of(target) if link else target
             before = snapshot(watched) if os.path.lexists(watched) else None
             listing = sorted(os.listdir(work))
@@ -181,11 +185,11 @@ class HostileTargetsTest(unittest.TestCase):
             added = expect(result, target) or []
             # Nothing else is left beside it: no temporary file, no other name.
             self.assertEqual(sorted(os.listdir(work)), sorted(listing + added))
-            if before is not None:
-                self.assertEqual(snapshot(watched), before)
-            if link:
-                # The link itself was replaced by the new file.
+            if replaced:
+                # The entry itself was replaced by the new file; a link's file is as it was.
                 self.assertTrue(stat.S_ISREG(os.lstat(target).st_mode))
+            if before is not None and (link or not replaced):
+                self.assertEqual(snapshot(watched), before)
 
     # ---- What a row expects ----
 
@@ -290,8 +294,7 @@ class HostileTargetsTest(unittest.TestCase):
 
     def test_export(self):
         refused = self.ends_with(0, self.says_last("export_copy_failed"))
-        for case, make in (("a named pipe", make_pipe), ("an empty folder", make_folder),
-                           ("a device node", make_device),
+        for case, make in (("an empty folder", make_folder),
                            ("a read-only file of another user", make_read_only)):
             self.row(self.export, case, WORKING_FILE, make, refused)
 
@@ -299,8 +302,12 @@ class HostileTargetsTest(unittest.TestCase):
             temp = os.path.join(os.path.dirname(os.path.dirname(target)), "temp")
             self.assertEqual(read(target), read(os.path.join(temp, WORKING_FILE)))
 
-        self.row(self.export, "a symbolic link", WORKING_FILE, make_link,
-                 self.ends_with(0, self.never_says("export_copy_failed"), copied))
+        # A link, a named pipe or a device node at the destination is replaced by the rename that
+        # puts the whole export in place, never opened: nothing waits, nothing is written into it.
+        replaced = self.ends_with(0, self.never_says("export_copy_failed"), copied)
+        for case, make in (("a symbolic link", make_link), ("a named pipe", make_pipe),
+                           ("a device node", make_device)):
+            self.row(self.export, case, WORKING_FILE, make, replaced, replaced=True)
         # A folder whose name is not UTF-8 cannot be written in a script (UTF-8 text): the script
         # is refused with the path's bytes named, before any dialog opens.
         self.row(lambda root, folder: self.export(root, os.path.join(folder, WORKING_FILE)),
