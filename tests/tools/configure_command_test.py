@@ -11,7 +11,6 @@ the paper type as its media code (318 for paper type 4 in the matte-black colour
 the drying time as it is, the ink density as the factor trunc((-10 / 100 + 1) x 1024) = 921, the
 suction step 2 as 66 (steps 0 to 4 give 100, 84, 66, 50, 34), and print flags without the
 bidirectional bit of value 4 (the table's flags for paper type 4 at 360 dpi are 1)."""
-import argparse
 import os
 import re
 import subprocess
@@ -19,7 +18,7 @@ import sys
 import tempfile
 import unittest
 
-from harness_output import section
+from harness_output import command_line, section
 
 ARGS = None
 
@@ -138,14 +137,8 @@ class ConfigureExportSampleTest(unittest.TestCase):
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--decoder", required=True)
-    parser.add_argument("--module", required=True)
-    parser.add_argument("--script", required=True)
-    parser.add_argument("--colors-script", required=True)
-    parser.add_argument("--export-script", required=True)
-    ARGS, rest = parser.parse_known_args()
+    ARGS, rest = command_line("--host", "--decoder", "--module", "--script", "--colors-script",
+                              "--export-script")
     unittest.main(argv=[sys.argv[0]] + rest)
 
 

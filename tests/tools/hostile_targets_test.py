@@ -16,7 +16,6 @@ the table.
 
 Run by CTest with the harness of one build key, its deliverable and language, the decoder and the
 language data (resources/)."""
-import argparse
 import os
 import re
 import stat
@@ -25,6 +24,7 @@ import sys
 import tempfile
 import unittest
 
+from harness_output import command_line
 from vorta_host_command_test import small_stream
 
 ARGS = None
@@ -401,13 +401,7 @@ class ExportEndToEndTest(unittest.TestCase):
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--decoder", required=True)
-    parser.add_argument("--module", required=True)
-    parser.add_argument("--language", required=True)
-    parser.add_argument("--resources", required=True)
-    ARGS, rest = parser.parse_known_args()
+    ARGS, rest = command_line("--host", "--decoder", "--module", "--language", "--resources")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
