@@ -390,9 +390,10 @@ BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_e
 // replaces it (not a folder: a folder as the target, a read-only file (see GetFileAttributesW)
 // whoever the caller is, or a folder replacing anything, fails with ERROR_ACCESS_DENIED, the
 // target left as it was; a named pipe or a device there is replaced without being opened). The file
-// that replaces another takes the replaced file's permission bits. MOVEFILE_WRITE_THROUGH flushes
-// the folders' entries to the disk before the call returns, as far as the file system allows; a
-// folder that cannot be flushed does not undo or fail a move that took place. Another volume fails
+// that replaces another takes the replaced file's read, write and execute bits.
+// MOVEFILE_WRITE_THROUGH flushes the folders' entries to the disk before the call returns, as far
+// as the file system allows; a folder that cannot be flushed does not undo or fail a move that
+// took place. Another volume fails
 // with ERROR_NOT_SAME_DEVICE: copying instead (MOVEFILE_COPY_ALLOWED) and
 // MOVEFILE_DELAY_UNTIL_REBOOT are not supported and fail with ERROR_INVALID_PARAMETER, as does a
 // missing new name.

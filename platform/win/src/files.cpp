@@ -668,11 +668,12 @@ BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags)
             return fail(ERROR_ACCESS_DENIED, FALSE);
         }
         // The replacing file takes the replaced file's permission bits, as Windows keeps a
-        // replaced file's access rules: a private file stays private.
+        // replaced file's access rules: a private file stays private. Only the read, write and
+        // execute bits: a set-user-id bit never passes to other content.
         const bool keep_bits = target_exists && S_ISREG(target_stat.st_mode) &&
                                S_ISREG(source_stat.st_mode) &&
-                               (source_stat.st_mode & 07777) != (target_stat.st_mode & 07777);
-        if (keep_bits && chmod(source.c_str(), target_stat.st_mode & 07777) != 0) {
+                               (source_stat.st_mode & 0777) != (target_stat.st_mode & 0777);
+        if (keep_bits && chmod(source.c_str(), target_stat.st_mode & 0777) != 0) {
             return fail_errno(errno, FALSE);
         }
         result = rename(source.c_str(), target.c_str());

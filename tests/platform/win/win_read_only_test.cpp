@@ -175,7 +175,13 @@ TEST_F(WinReadOnlyTest, AReplacingFileTakesTheReplacedFilesBits)
     {
         mode_t earlier;
         mode_t replacing;
-    } cases[] = {{0600, 0644}, {0640, 0600}, {0664, 0600}, {0755, 0644}};
+        mode_t kept;
+    } cases[] = {{0600, 0644, 0600},
+                 {0640, 0600, 0640},
+                 {0664, 0600, 0664},
+                 {0755, 0644, 0755},
+                 // A set-user-id file's bits, not that bit itself.
+                 {04755, 0644, 0755}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.earlier) + " replaced by " + std::to_string(c.replacing));
         win_test::write_file(posix("earlier.txt"), bytes_of("earlier"));
@@ -186,7 +192,7 @@ TEST_F(WinReadOnlyTest, AReplacingFileTakesTheReplacedFilesBits)
                                 MOVEFILE_REPLACE_EXISTING));
         struct stat st;
         ASSERT_EQ(stat(posix("earlier.txt").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, c.earlier);
+        EXPECT_EQ(st.st_mode & 07777, c.kept);
         EXPECT_EQ(win_test::read_file(posix("earlier.txt")), bytes_of("new"));
     }
     // With nothing replaced, a moved file keeps its own bits.
