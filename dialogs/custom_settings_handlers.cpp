@@ -359,6 +359,12 @@ void CDlgCustomSettings::OnImport()
 
 void CDlgCustomSettings::OnExport()
 {
+    // The working file that could not be read at opening is what Export would copy; OK leaves it
+    // as it is, so pushing OK cannot help.
+    if (m_keepWorkingFile) {
+        show_error(IDS_EXPORT_UNREADABLE);
+        return;
+    }
     if (!settings_saved) {
         // After an OK that could not save the definitions, OK again is no answer.
         show_error(definitions_save_failed ? IDS_EXPORT_SAVE_FAILED : IDS_EXPORT_NOT_SAVED);

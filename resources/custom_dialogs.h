@@ -77,7 +77,7 @@ struct Texts
     Text magenta;
     Text black;
     Text other_colors;
-    // Messages and titles (20 to 37): see resource.h for each text. The messages keep the
+    // Messages and titles (20 to 38): see resource.h for each text. The messages keep the
     // line breaks of the English texts, the filters their '|' structure and the file name.
     Text custom_error_title;
     Text definitions_incorrect;
@@ -97,6 +97,7 @@ struct Texts
     Text definitions_unreadable;
     Text definitions_not_saved;
     Text export_save_failed;
+    Text export_unreadable;
 };
 
 // A text of the language: refused at compile time when it is missing or empty.
@@ -302,4 +303,5 @@ constexpr bool filters_agree(const Texts& t)
         custom_dialogs::string_resource(IDS_DEFINITIONS_UNREADABLE,                                \
                                         (texts).definitions_unreadable),                           \
         custom_dialogs::string_resource(IDS_DEFINITIONS_NOT_SAVED, (texts).definitions_not_saved), \
-        custom_dialogs::string_resource(IDS_EXPORT_SAVE_FAILED, (texts).export_save_failed)
+        custom_dialogs::string_resource(IDS_EXPORT_SAVE_FAILED, (texts).export_save_failed),       \
+        custom_dialogs::string_resource(IDS_EXPORT_UNREADABLE, (texts).export_unreadable)

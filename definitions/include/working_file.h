@@ -95,8 +95,9 @@ enum class Export_Result
     copied,
     temp_folder, // the destination folder is the temporary folder itself
     bad_folder,  // the selected path gives no absolute folder, or one too long to split
-    copy_failed, // also the temporary folder under another name, and no working file that can
-                 // be read whole (locate_working_file failed, or it is gone or no regular file)
+    copy_failed, // also the temporary folder under another name, no working file that can be
+                 // read whole (locate_working_file failed, or it is gone or no regular file), and
+                 // a read-only file or anything but a file or link at the destination (kept)
 };
 // Copies the working file into the folder of selected_path (its drive and directory; the file
 // name typed is not used), as kWorkingFileName, replacing an earlier export only once the copy

@@ -18,7 +18,8 @@
 //     in it.
 //  6. An export replaces an earlier one as the working file is rewritten (4.): the earlier export
 //     stays whole when the new one fails, and a link in its place is replaced, not written
-//     through.
+//     through. The rename is the platform's replacing move, so a read-only earlier export (or
+//     working file) is refused and kept, and a replaced one keeps its permission bits.
 #include "working_file.h"
 
 #include <cstdint>

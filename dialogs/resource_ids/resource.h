@@ -92,3 +92,5 @@
 // definitions were not saved."
 #define IDS_EXPORT_SAVE_FAILED 37
 // "You cannot export because the advanced definitions could not be saved."
+#define IDS_EXPORT_UNREADABLE 38
+// "You cannot export because the definition file cannot be read."

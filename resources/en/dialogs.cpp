@@ -73,6 +73,7 @@ constexpr custom_dialogs::Texts kTexts{
         u"The definition file cannot be saved.\nThe settings have been applied, but the "
         u"advanced definitions were not saved.",
     .export_save_failed = u"You cannot export because the advanced definitions could not be saved.",
+    .export_unreadable = u"You cannot export because the definition file cannot be read.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -79,6 +79,8 @@ constexpr custom_dialogs::Texts kTexts{
     .export_save_failed =
         u"Vous ne pouvez pas exporter, car les définitions avancées n'ont pas pu être "
         u"enregistrées.",
+    .export_unreadable =
+        u"Vous ne pouvez pas exporter, car le fichier de définitions ne peut pas être lu.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

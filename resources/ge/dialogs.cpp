@@ -79,6 +79,8 @@ constexpr custom_dialogs::Texts kTexts{
     .export_save_failed =
         u"Exportieren ist nicht möglich, da die erweiterten Definitionen nicht gespeichert "
         u"werden konnten.",
+    .export_unreadable =
+        u"Exportieren ist nicht möglich, da die Definitionsdatei nicht gelesen werden kann.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

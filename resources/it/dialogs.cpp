@@ -77,6 +77,8 @@ constexpr custom_dialogs::Texts kTexts{
         u"ma le definizioni avanzate non sono state salvate.",
     .export_save_failed =
         u"Impossibile esportare perché non è stato possibile salvare le definizioni avanzate.",
+    .export_unreadable =
+        u"Impossibile esportare perché non è possibile leggere il file delle definizioni.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -71,6 +71,7 @@ constexpr custom_dialogs::Texts kTexts{
     .definitions_not_saved =
         u"정의 파일을 저장할 수 없습니다.\n설정은 적용되었지만 고급 정의는 저장되지 않았습니다.",
     .export_save_failed = u"고급 정의를 저장할 수 없었으므로 내보낼 수 없습니다.",
+    .export_unreadable = u"정의 파일을 읽을 수 없으므로 내보낼 수 없습니다.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

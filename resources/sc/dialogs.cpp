@@ -67,6 +67,7 @@ constexpr custom_dialogs::Texts kTexts{
     .definitions_unreadable = u"无法读取定义文件。\n将使用默认值，该文件保持不变。",
     .definitions_not_saved = u"无法保存定义文件。\n设置已应用，但高级定义未保存。",
     .export_save_failed = u"由于无法保存高级定义，因此无法导出。",
+    .export_unreadable = u"由于无法读取定义文件，因此无法导出。",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -78,6 +78,8 @@ constexpr custom_dialogs::Texts kTexts{
         u"no se han guardado las definiciones avanzadas.",
     .export_save_failed =
         u"No se puede exportar porque no se han podido guardar las definiciones avanzadas.",
+    .export_unreadable =
+        u"No se puede exportar porque no se puede leer el archivo de definiciones.",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

@@ -67,6 +67,7 @@ constexpr custom_dialogs::Texts kTexts{
     .definitions_unreadable = u"無法讀取定義檔。\n將使用預設值，該檔案保持不變。",
     .definitions_not_saved = u"無法儲存定義檔。\n設定已套用，但進階定義未儲存。",
     .export_save_failed = u"由於無法儲存進階定義，因此無法匯出。",
+    .export_unreadable = u"由於無法讀取定義檔，因此無法匯出。",
 };
 
 VORTA_CUSTOM_DIALOGS(kTexts);

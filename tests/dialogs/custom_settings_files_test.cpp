@@ -3,10 +3,12 @@
 //
 // Invariants checked:
 //  1. A working file that exists but cannot be read at opening is reported once, left as it is by
-//     OK (which still writes the items), and Export stays refused; an import replaces it.
+//     OK (which still writes the items), and Export stays refused, saying that it cannot be
+//     read; an import replaces it. A read-only working file is read, and kept by OK.
 //  2. A working file that cannot be rewritten at OK is reported at OK (the items are written and
 //     the dialog ends with OK); an Export refused afterwards says why, not "Push the OK button".
-//  3. A failed Export keeps the earlier export.
+//  3. A failed Export keeps the earlier export, and so does one over a read-only earlier export;
+//     a replaced export keeps the earlier file's permission bits.
 //  4. Only regular files are read: a named pipe as the working file or as the import is refused
 //     at once.
 #include <algorithm>
@@ -391,6 +393,81 @@ TEST_F(CustomSettingsFilesTest, AWorkingFileThatCannotBeReadIsReportedOnceAndKep
         EXPECT_TRUE(c.is_kept(working_file()));
         EXPECT_EQ(entries(temp_folder()), std::vector<std::string>{"vortaPLW8800.rz_"});
         EXPECT_EQ(settings_saved, 0);
+    }
+}
+
+TEST_F(CustomSettingsFilesTest, ExportWithAnUnreadableWorkingFileSaysThatItCannotBeRead)
+{
+    // Export in the first opening, then again after OK and a reopening: OK keeps the file that
+    // cannot be read, so each Export says so, before any file dialog, instead of asking for OK.
+    for (const Unreadable_Case& c : kUnreadable) {
+        SCOPED_TRACE(c.what);
+        vorta_win::clear_message_boxes();
+        vorta_win::clear_file_dialogs();
+        fs::remove_all(working_file());
+        c.make(working_file());
+        auto definition = dialog_definition({}, m_errors);
+        const Expected_Boxes expected{module_text(IDS_DEFINITIONS_UNREADABLE),
+                                      module_text(IDS_EXPORT_UNREADABLE)};
+        for (const int close : {IDOK, IDCANCEL}) {
+            run_dialog(*definition, expected, [&](HWND dialog) {
+                vorta_win::queue_file_dialog_answer(wide(m_other->path() / "vortaPLW8800.rz_"));
+                click(dialog, IDC_EXPORT);
+                click(dialog, close);
+            });
+        }
+        EXPECT_TRUE(vorta_win::file_dialogs().empty());
+        EXPECT_TRUE(c.is_kept(working_file()));
+        EXPECT_TRUE(entries(m_other->path()).empty());
+    }
+}
+
+TEST_F(CustomSettingsFilesTest, AReadOnlyWorkingFileIsKeptAndReportedAtOk)
+{
+    // Readable, so the opening reads it; nobody may write it, root included, so OK reports that
+    // the definitions were not saved and leaves it as it was.
+    build_default_definitions();
+    const std::string text = definitions_text;
+    write_file(working_file(), text);
+    ASSERT_EQ(chmod(working_file().c_str(), 0444), 0);
+    auto definition = dialog_definition({}, m_errors);
+    const Confirmed confirmed = confirm_gamma(*definition, {module_text(IDS_DEFINITIONS_NOT_SAVED)},
+                                              [](HWND dialog) { click(dialog, IDOK); });
+    EXPECT_TRUE(confirmed.ok);
+    expect_one_error(IDS_DEFINITIONS_NOT_SAVED);
+    EXPECT_EQ(read_file(working_file()), text);
+    EXPECT_EQ(fs::status(working_file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(entries(temp_folder()), std::vector<std::string>{"vortaPLW8800.rz_"});
+    EXPECT_EQ(settings_saved, 0);
+}
+
+TEST_F(CustomSettingsFilesTest, AnExportKeepsAReadOnlyEarlierExportAndThePermissionsOfAnother)
+{
+    auto definition = dialog_definition({}, m_errors);
+    ASSERT_TRUE(run_dialog(*definition, [](HWND dialog) { click(dialog, IDOK); }));
+    const fs::path earlier = m_other->path() / "vortaPLW8800.rz_";
+    const struct
+    {
+        fs::perms mode;
+        bool replaced;
+    } cases[] = {{fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+                 {fs::perms::owner_read | fs::perms::owner_write, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replaced ? "a private earlier export" : "a read-only earlier export");
+        fs::remove(earlier);
+        write_file(earlier, "the earlier export");
+        fs::permissions(earlier, c.mode);
+        vorta_win::clear_message_boxes();
+        Expected_Boxes expected{Expected_Box::titled(module_text(IDS_EXPORT_TITLE))};
+        if (!c.replaced)
+            expected.push_back(module_text(IDS_EXPORT_COPY_FAILED));
+        // Closed with OK: Cancel would take back the confirmation that the next Export needs.
+        run_with_file(IDC_EXPORT, wide(earlier), IDOK, expected);
+        EXPECT_EQ(read_file(earlier),
+                  c.replaced ? read_file(working_file()) : std::string("the earlier export"));
+        EXPECT_EQ(fs::status(earlier).permissions() & fs::perms::all, c.mode);
+        EXPECT_EQ(entries(m_other->path()), std::vector<std::string>{"vortaPLW8800.rz_"});
     }
 }
 

@@ -11,7 +11,6 @@ the paper type as its media code (318 for paper type 4 in the matte-black colour
 the drying time as it is, the ink density as the factor trunc((-10 / 100 + 1) x 1024) = 921, the
 suction step 2 as 66 (steps 0 to 4 give 100, 84, 66, 50, 34), and print flags without the
 bidirectional bit of value 4 (the table's flags for paper type 4 at 360 dpi are 1)."""
-import argparse
 import os
 import re
 import subprocess
@@ -19,7 +18,7 @@ import sys
 import tempfile
 import unittest
 
-from harness_output import section
+from harness_output import command_line, section
 
 ARGS = None
 
@@ -107,15 +106,39 @@ class ConfigureColourSubstitutionTest(unittest.TestCase):
             self.assertNotEqual(substituted, model)
 
 
+class ConfigureExportSampleTest(unittest.TestCase):
+    """The export sample confirms the dialog, opens it again (`open`) and exports: its export
+    folder, /tmp/vorta/export, is put in a folder of the test's own."""
+
+    def test_the_sample_exports_the_working_file(self):
+        with open(ARGS.export_script, encoding="utf-8") as f:
+            sample = f.read()
+        self.assertIn("/tmp/vorta/export/", sample)
+        with tempfile.TemporaryDirectory() as work:
+            temp, out = os.path.join(work, "temp"), os.path.join(work, "export")
+            os.mkdir(temp)
+            os.mkdir(out)
+            script = os.path.join(work, "export.txt")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write(sample.replace("/tmp/vorta/export/", out + "/"))
+            run = subprocess.run(
+                [ARGS.host, "configure", "--script", script, "--module", ARGS.module,
+                 "--language", "en", "--temp-folder", temp, "--quiet"],
+                capture_output=True, text=True, timeout=300)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertIn("Dialog opened 2 times, ended with OK: yes, no", run.stdout)
+            self.assertIn("  save, owner", run.stdout)
+            with open(os.path.join(temp, "vortaPLW8800.rz_"), "rb") as f:
+                working = f.read()
+            with open(os.path.join(out, "vortaPLW8800.rz_"), "rb") as f:
+                self.assertEqual(f.read(), working)
+            self.assertEqual(os.listdir(out), ["vortaPLW8800.rz_"])
+
+
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--decoder", required=True)
-    parser.add_argument("--module", required=True)
-    parser.add_argument("--script", required=True)
-    parser.add_argument("--colors-script", required=True)
-    ARGS, rest = parser.parse_known_args()
+    ARGS, rest = command_line("--host", "--decoder", "--module", "--script", "--colors-script",
+                              "--export-script")
     unittest.main(argv=[sys.argv[0]] + rest)
 
 

@@ -8,8 +8,9 @@
 //    range, read-only edit, a dialog still open at the end) names its line, dismisses every open
 //    dialog with Escape and plays no further line; finish() names the first line not played;
 // 4. answers reach the message box, the file dialog and the colour picker that the next action
-//    opens; those at the top of the script are queued before the dialog opens; whatever is left
-//    is forgotten by finish();
+//    opens; those at the top of the script, or right after `open`, are queued before the dialog
+//    opens; whatever is left is forgotten by finish();
+// 6. `open` is the caller's to play once the last dialog has ended, and a fault while one is open.
 // 5. a dialog is painted when its play starts and the messages it posts are delivered between
 //    two actions.
 #include <gtest/gtest.h>
@@ -457,6 +458,10 @@ TEST_F(DialogScriptPlayerTest, FaultsNameTheirLineAndDismissTheDialogs)
          "the script ends while the dialog \"Inner\" (opened by line 1) is still open", IDCANCEL},
         {"click 103\nclick 101\nclick 1\nclick 1\n", 2, "the dialog \"Inner\" has no control 101",
          IDCANCEL},
+        {"check 101 1\nopen\nclick 1\n", 2,
+         "open needs the last dialog to have ended, but \"Outer\" is still open", -99},
+        {"click 103\nopen\n", 2,
+         "open needs the last dialog to have ended, but \"Inner\" is still open", IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -486,6 +491,43 @@ TEST_F(DialogScriptPlayerTest, LinesAfterTheLastDialogEndedAreNotPlayed)
     EXPECT_EQ(player.errors()[0].line, 4);
     EXPECT_EQ(player.errors()[0].message,
               "no dialog is open any more (the last one ended after line 2)");
+}
+
+TEST_F(DialogScriptPlayerTest, OpenIsTheCallersOnceTheLastDialogHasEnded)
+{
+    // Each opening asks while it initialises: the answer after `open` reaches the second one.
+    seen.ask_at_init = true;
+    const Dialog_Script script =
+        parse("check 101 1\nclick 1\nopen\nanswer message IDCANCEL\ncheck 101 0\nclick 2\n");
+    Dialog_Script_Player player(script);
+    EXPECT_FALSE(player.open_again()); // no dialog has run: the next line is no `open`
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kOuterDialog, m_host, outer_proc, 0), IDOK);
+    const int first_answer = seen.init_answer;
+    EXPECT_EQ(seen.apply_at_ok, BST_CHECKED);
+    ASSERT_TRUE(player.open_again());
+    EXPECT_FALSE(player.open_again()); // taken once
+    EXPECT_EQ(run(player), IDCANCEL);
+    EXPECT_TRUE(player.ok());
+    EXPECT_EQ(first_answer, IDOK); // nothing was queued for the first opening
+    EXPECT_EQ(seen.init_answer, IDCANCEL);
+    EXPECT_EQ(count("cancel"), 1);
+    const std::vector<std::string> expected_log = {
+        "line 1 in \"Outer\": check 101 1",
+        "line 2 in \"Outer\": click 1",
+        "line 3: open",
+        "line 4 before the dialog opens again: answer message IDCANCEL",
+        "line 5 in \"Outer\": check 101 0",
+        "line 6 in \"Outer\": click 2"};
+    EXPECT_EQ(player.log(), expected_log);
+
+    // Not taken by the caller, an `open` is a line that was not played.
+    const Dialog_Script unplayed = parse("click 1\nopen\nclick 1\n");
+    Dialog_Script_Player other(unplayed);
+    EXPECT_EQ(run(other), IDOK);
+    ASSERT_EQ(other.errors().size(), 1u);
+    EXPECT_EQ(other.errors()[0].line, 2);
+    EXPECT_EQ(other.errors()[0].message,
+              "no dialog is open any more (the last one ended after line 1)");
 }
 
 TEST_F(DialogScriptPlayerTest, ScriptWithoutDialogIsNotPlayed)

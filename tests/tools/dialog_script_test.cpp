@@ -61,6 +61,8 @@ TEST(DialogScriptTest, EachActionWordBecomesItsAction)
         {"   click   1   ", Script_Verb::click, 1, 0, Script_Key::left},
         {"\tcheck\t1028\t1", Script_Verb::check, 1028, 1, Script_Key::left},
         {"click 65535", Script_Verb::click, 65535, 0, Script_Key::left},
+        {"open", Script_Verb::open, 0, 0, Script_Key::left},
+        {"  open\t", Script_Verb::open, 0, 0, Script_Key::left},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -186,6 +188,10 @@ TEST(DialogScriptTest, FaultyLinesAreReportedWithTheirNumbers)
         {"answer message IDOK IDNO", "unexpected \"IDNO\""},
         {"answer picker", "colour index"},
         {"answer picker red", "colour index"},
+        {"open 101", "unexpected \"101\" at the end of open"},
+        {"Open", "unknown action \"Open\""},
+        // A path the file system could hold but the dialog cannot take, named byte for byte.
+        {"answer file /tmp/caf\xE9/x", "the path \"/tmp/caf\\xE9/x\" is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,4 +1,6 @@
-"""Reading what `vorta_host configure` prints, for the command tests of tests/tools."""
+"""Reading what `vorta_host configure` prints, for the command tests of tests/tools, and their
+command lines."""
+import argparse
 
 
 def section(output, title):
@@ -12,3 +14,12 @@ def section(output, title):
         name, _, value = line.strip().partition(" = ")
         items[name] = value
     return items
+
+
+def command_line(*options):
+    """The options that a test script is run with (each required, each taking a value), and the
+    arguments left for unittest."""
+    parser = argparse.ArgumentParser()
+    for option in options:
+        parser.add_argument(option, required=True)
+    return parser.parse_known_args()

@@ -1,6 +1,7 @@
 #include "dialog_script.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "input_file.h"
 #include "win_test.h"
@@ -77,6 +78,23 @@ std::optional<int> whole_number(std::string_view word)
     return value;
 }
 
+// The bytes of a text that is not UTF-8, readable: every byte outside printable ASCII as \xNN.
+std::string escaped(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 // Strict UTF-8 to UTF-16: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::optional<std::u16string> utf16_of(std::string_view text)
 {
@@ -138,6 +156,12 @@ public:
         const std::string_view verb = next_word(m_rest);
         if (verb == "answer")
             return parse_answer(action, error);
+        if (verb == "open") {
+            action.verb = Script_Verb::open;
+            if (!at_end("open", error))
+                return std::nullopt;
+            return action;
+        }
         struct Verb_Word
         {
             Script_Verb verb;
@@ -155,7 +179,7 @@ public:
                 found = &v;
         if (!found) {
             error = "unknown action \"" + std::string(verb) +
-                    "\" (click, check, select, type, keys, slider, key, wheel or answer)";
+                    "\" (click, check, select, type, keys, slider, key, wheel, answer or open)";
             return std::nullopt;
         }
         action.verb = found->verb;
@@ -255,7 +279,7 @@ private:
                 return action;
             const std::optional<std::u16string> path = utf16_of(m_rest);
             if (!path) {
-                error = "the path is not valid UTF-8";
+                error = "the path \"" + escaped(m_rest) + "\" is not valid UTF-8";
                 return std::nullopt;
             }
             action.file_path = *path;
@@ -395,6 +419,8 @@ std::string script_action_text(const Script_Action& action)
         return "answer message ?";
     case Script_Verb::answer_picker:
         return "answer picker " + std::to_string(action.number);
+    case Script_Verb::open:
+        return "open";
     }
     return "?";
 }

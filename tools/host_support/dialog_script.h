@@ -18,13 +18,27 @@
 //   answer file PATH    the next file dialog returns PATH ("answer file cancel": it is cancelled)
 //   answer message ANS  the next message box is answered IDOK, IDCANCEL, IDYES or IDNO
 //   answer picker N     the next colour picker returns colour index N
+//   open                opens the dialog again once the last one has ended, as the host does when
+//                       the user asks for the custom properties once more: the same process,
+//                       temporary folder and custom data items, so that what an OK confirmed (the
+//                       working file that Export copies) is still there
 // clang-format on
 //
 // Lines whose first character other than blanks is "#" are comments; blank lines are skipped. TEXT
 // and PATH are the rest of the line after the blanks that follow the id (or the word "file"),
 // without trailing blanks, so a "#" inside them is text. Action words are lower case; key names and
 // message answers may be written in any case. An answer is queued when its line is played, before
-// the action that opens the box or dialog taking it.
+// the action that opens the box or dialog taking it; answers right after `open` (or at the top of
+// the script) are queued before that opening, which may already show a message box. A script that
+// exports confirms the dialog, opens it again and exports there:
+//
+// clang-format off
+//   click 1
+//   open
+//   answer file /tmp/vorta/export/vortaPLW8800.rz_
+//   click 1034
+//   click 2
+// clang-format on
 #pragma once
 
 #include <cstdint>
@@ -46,6 +60,7 @@ enum class Script_Verb
     answer_file,
     answer_message,
     answer_picker,
+    open,
 };
 
 enum class Script_Key

@@ -126,16 +126,7 @@ Dialog_Script_Player::Dialog_Script_Player(const Dialog_Script& script) : m_scri
     vorta_win::clear_message_boxes();
     vorta_win::clear_file_dialogs();
     // Answers for what the opening of the first dialog shows.
-    while (m_next < m_script.actions.size() && is_answer(m_script.actions[m_next])) {
-        const Script_Action& action = m_script.actions[m_next++];
-        std::string error;
-        if (!queue_answer(action, error)) {
-            fail(action.line, error);
-            break;
-        }
-        m_log.push_back("line " + std::to_string(action.line) +
-                        " before the dialog: " + script_action_text(action));
-    }
+    queue_leading_answers("before the dialog");
     vorta_win::set_modal_dialog_hook([this](HWND dialog) { play(dialog); });
     m_hooked = true;
 }
@@ -144,6 +135,32 @@ Dialog_Script_Player::~Dialog_Script_Player()
 {
     if (m_hooked)
         vorta_win::set_modal_dialog_hook(nullptr);
+}
+
+// Queues the answers at the next lines, up to the first line that is no answer.
+void Dialog_Script_Player::queue_leading_answers(const std::string& where)
+{
+    while (!m_failed && m_next < m_script.actions.size() && is_answer(m_script.actions[m_next])) {
+        const Script_Action& action = m_script.actions[m_next++];
+        std::string error;
+        if (!queue_answer(action, error)) {
+            fail(action.line, error);
+            break;
+        }
+        m_log.push_back("line " + std::to_string(action.line) + " " + where + ": " +
+                        script_action_text(action));
+    }
+}
+
+bool Dialog_Script_Player::open_again()
+{
+    if (m_failed || !m_open.empty() || m_next >= m_script.actions.size() ||
+        m_script.actions[m_next].verb != Script_Verb::open)
+        return false;
+    const Script_Action& action = m_script.actions[m_next++];
+    m_log.push_back("line " + std::to_string(action.line) + ": open");
+    queue_leading_answers("before the dialog opens again");
+    return !m_failed;
 }
 
 void Dialog_Script_Player::finish()
@@ -239,6 +256,11 @@ bool Dialog_Script_Player::perform(HWND dialog, const Script_Action& action, std
 {
     if (is_answer(action))
         return queue_answer(action, error);
+    if (action.verb == Script_Verb::open) {
+        error =
+            "open needs the last dialog to have ended, but " + m_names[dialog] + " is still open";
+        return false;
+    }
     return perform_on_control(dialog, action, error);
 }
 

@@ -15,7 +15,10 @@
 // waits; lines after the fault are not played. finish() adds the lines that were never played.
 //
 // Answers at the top of the script, before the first action on a control, are queued when the
-// player is made, since the opening of the first dialog may already show a message box. The
+// player is made, since the opening of the first dialog may already show a message box. An `open`
+// line is the caller's to play: once the dialog it ran has ended, open_again() takes the line (and
+// queues the answers after it) and the caller opens the dialog again; met while a dialog is still
+// open, `open` is a fault. The
 // message boxes and file dialogs that the stand-in recorded before are forgotten then, so that
 // vorta_win::message_boxes() and vorta_win::file_dialogs() show those of this play until finish().
 #pragma once
@@ -44,6 +47,11 @@ public:
     // boxes and file dialogs shown (read them before).
     void finish();
 
+    // When the next line is `open` and no dialog is open: takes it, queues the answers that follow
+    // it and returns true, so that the caller opens the dialog again. False otherwise (the play
+    // failed, or the script goes on otherwise or has ended).
+    bool open_again();
+
     bool ok() const { return m_errors.empty(); }
     const std::vector<Script_Error>& errors() const { return m_errors; }
     // One line per action played: "line 7 in "Paper Config": slider 1043 25".
@@ -69,6 +77,7 @@ private:
     bool perform_on_control(HWND dialog, const Script_Action& action, std::string& error);
     bool queue_answer(const Script_Action& action, std::string& error);
     void fail(int line, const std::string& message);
+    void queue_leading_answers(const std::string& where);
 
     const Dialog_Script& m_script;
     size_t m_next = 0; // the next action to play

@@ -74,7 +74,8 @@ const char* const kScriptGrammar =
     "(ID: a control id of the open dialog; a line starting with # is a comment):\n"
     "  click ID | check ID 0|1 | select ID TEXT | type ID TEXT | keys ID TEXT\n"
     "  slider ID POS | key ID LEFT|RIGHT|UP|DOWN|PAGEUP|PAGEDOWN|HOME|END | wheel ID N\n"
-    "  answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n";
+    "  answer file PATH|cancel | answer message IDOK|IDCANCEL|IDYES|IDNO | answer picker N\n"
+    "  open (the dialog again, once the last one has ended)\n";
 
 void add_module_options(CLI::App& command, Command_Line& line,
                         const std::string& default_deliverable)

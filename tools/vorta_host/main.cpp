@@ -912,7 +912,12 @@ int configure_command(Driver_Module& module, const Options& options)
     }
     Dialog_Script_Player player(script);
     player.name_window(host.handle(), "the host window");
-    const bool accepted = definition.CustomConfigure(host.handle());
+    // The dialog once, and again for each `open` line of the script once the last one has ended,
+    // in this process, on the same definition and temporary folder.
+    std::vector<bool> endings{definition.CustomConfigure(host.handle())};
+    while (player.open_again())
+        endings.push_back(definition.CustomConfigure(host.handle()));
+    const bool accepted = endings.back();
     const std::vector<vorta_win::MessageBoxRecord> boxes = vorta_win::message_boxes();
     const std::vector<vorta_win::FileDialogRecord> file_dialogs = vorta_win::file_dialogs();
     player.finish();
@@ -923,6 +928,12 @@ int configure_command(Driver_Module& module, const Options& options)
     const std::vector<Custom_Item_Text> after = custom_item_texts(definition);
     print_items("Custom data items after the dialog", after);
     print_changes(before, after);
+    if (endings.size() > 1) {
+        std::printf("Dialog opened %zu times, ended with OK:", endings.size());
+        for (size_t i = 0; i < endings.size(); ++i)
+            std::printf("%s %s", i == 0 ? "" : ",", endings[i] ? "yes" : "no");
+        std::printf("\n");
+    }
     std::printf("Dialog ended with OK: %s\n", accepted ? "yes" : "no");
     std::printf("Message boxes shown (%zu):\n", boxes.size());
     for (const vorta_win::MessageBoxRecord& box : boxes)

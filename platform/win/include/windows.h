@@ -326,6 +326,7 @@ UINT GetACP();
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_READONLY 0x00000001
 
 typedef union _LARGE_INTEGER {
     struct
@@ -361,6 +362,8 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER new_po
 DWORD GetFileSize(HANDLE file, LPDWORD file_size_high);
 BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER file_size);
 BOOL DeleteFileW(LPCWSTR file_name);
+// FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_READONLY for a file without any write
+// permission bit (the platform's read-only file), else FILE_ATTRIBUTE_NORMAL.
 DWORD GetFileAttributesW(LPCWSTR file_name);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 // Writes what the file holds through to the disk before it returns.
@@ -371,9 +374,10 @@ BOOL FlushFileBuffers(HANDLE file);
 // is the source itself (the same path written otherwise, a link or another name of the same file)
 // fails with ERROR_SHARING_VIOLATION and is left as it was, never emptied. The copy is complete or
 // the call fails, and a target that could not be written completely is removed. A folder as the
-// source or the target fails with ERROR_ACCESS_DENIED; a missing source with ERROR_FILE_NOT_FOUND
-// (ERROR_PATH_NOT_FOUND when its folder is missing), a missing target folder with
-// ERROR_PATH_NOT_FOUND.
+// source or the target fails with ERROR_ACCESS_DENIED, and so does a read-only target (see
+// GetFileAttributesW), which is left as it was, whoever the caller is; a missing source with
+// ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when its folder is missing), a missing target folder
+// with ERROR_PATH_NOT_FOUND.
 BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_exists);
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
@@ -383,12 +387,16 @@ BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_e
 // Renames a file or a folder within its volume in one step: another process sees the old or the
 // new file at the target path, never a missing or partial one. Symbolic links are moved
 // themselves. An existing target fails with ERROR_ALREADY_EXISTS, unless MOVEFILE_REPLACE_EXISTING
-// replaces it (a file only: a folder as the target, or a folder replacing anything, fails with
-// ERROR_ACCESS_DENIED). MOVEFILE_WRITE_THROUGH flushes the folders' entries to the disk before the
-// call returns, as far as the file system allows; a folder that cannot be flushed does not undo
-// or fail a move that took place. Another volume fails with ERROR_NOT_SAME_DEVICE: copying
-// instead (MOVEFILE_COPY_ALLOWED) and MOVEFILE_DELAY_UNTIL_REBOOT are not supported and fail with
-// ERROR_INVALID_PARAMETER, as does a missing new name.
+// replaces it (not a folder: a folder as the target, a read-only file (see GetFileAttributesW)
+// whoever the caller is, or a folder replacing anything, fails with ERROR_ACCESS_DENIED, the
+// target left as it was; a named pipe or a device there is replaced without being opened). The file
+// that replaces another takes the replaced file's read, write and execute bits.
+// MOVEFILE_WRITE_THROUGH flushes the folders' entries to the disk before the call returns, as far
+// as the file system allows; a folder that cannot be flushed does not undo or fail a move that
+// took place. Another volume fails
+// with ERROR_NOT_SAME_DEVICE: copying instead (MOVEFILE_COPY_ALLOWED) and
+// MOVEFILE_DELAY_UNTIL_REBOOT are not supported and fail with ERROR_INVALID_PARAMETER, as does a
+// missing new name.
 BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags);
 
 // ---- Message boxes ----

@@ -3,6 +3,10 @@
 // reaching a descriptor that belongs to someone else. Share modes have no POSIX counterpart and
 // are not enforced. CreateFileW opens regular files only: a folder, a named pipe, a device or a
 // socket fails with ERROR_ACCESS_DENIED, without waiting for a pipe's other end.
+//
+// The read-only attribute is the permission bits: a file that nobody may write (no write bit) is
+// a read-only file. Windows refuses to replace one, for every user, so the replacing moves and
+// copies refuse it here too, even where the system would let root write it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +76,11 @@ DWORD missing_error(const std::string& path)
 DWORD open_error(int error, const std::string& path)
 {
     return error == ENOENT ? missing_error(path) : vorta_win::detail::error_from_errno(error);
+}
+
+bool is_read_only(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 // CreateFileW opens regular files only. ENXIO is what a named pipe without a reader, or a device
@@ -415,7 +424,10 @@ DWORD GetFileAttributesW(LPCWSTR file_name)
     if (stat(path.c_str(), &st) != 0) {
         return fail(open_error(errno, path), INVALID_FILE_ATTRIBUTES);
     }
-    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (S_ISDIR(st.st_mode)) {
+        return FILE_ATTRIBUTE_DIRECTORY;
+    }
+    return is_read_only(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL CreateDirectoryW(LPCWSTR path_name, LPSECURITY_ATTRIBUTES security)
@@ -606,6 +618,10 @@ BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_e
     if (target_stat.st_dev == source_stat.st_dev && target_stat.st_ino == source_stat.st_ino) {
         return fail(ERROR_SHARING_VIOLATION, FALSE);
     }
+    // Opened only because the system lets root write any file: the target is left as it was.
+    if (!created && is_read_only(target_stat)) {
+        return fail(ERROR_ACCESS_DENIED, FALSE);
+    }
 
     if (!created && S_ISREG(target_stat.st_mode) && ftruncate(out.get(), 0) != 0) {
         return fail_errno(errno, FALSE); // the target is as it was
@@ -645,11 +661,27 @@ BOOL MoveFileExW(LPCWSTR existing_file_name, LPCWSTR new_file_name, DWORD flags)
 
     int result;
     if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
-        // rename() would also put a folder over an empty folder; Windows replaces files only.
-        if (target_exists && (S_ISDIR(target_stat.st_mode) || S_ISDIR(source_stat.st_mode))) {
+        // rename() would also put a folder over an empty folder; Windows replaces files only, and
+        // never a read-only file.
+        if (target_exists && (S_ISDIR(target_stat.st_mode) || S_ISDIR(source_stat.st_mode) ||
+                              is_read_only(target_stat))) {
             return fail(ERROR_ACCESS_DENIED, FALSE);
         }
+        // The replacing file takes the replaced file's permission bits, as Windows keeps a
+        // replaced file's access rules: a private file stays private. Only the read, write and
+        // execute bits: a set-user-id bit never passes to other content.
+        const bool keep_bits = target_exists && S_ISREG(target_stat.st_mode) &&
+                               S_ISREG(source_stat.st_mode) &&
+                               (source_stat.st_mode & 0777) != (target_stat.st_mode & 0777);
+        if (keep_bits && chmod(source.c_str(), target_stat.st_mode & 0777) != 0) {
+            return fail_errno(errno, FALSE);
+        }
         result = rename(source.c_str(), target.c_str());
+        if (result != 0 && keep_bits) {
+            const int error = errno;
+            chmod(source.c_str(), source_stat.st_mode & 07777);
+            errno = error;
+        }
     } else {
         result = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
         if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {

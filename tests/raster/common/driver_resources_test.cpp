@@ -164,7 +164,8 @@ const int kMessages[] = {IDS_CUSTOM_ERROR_TITLE,    IDS_DEFINITIONS_INCORRECT,
                          IDS_IMPORT_TITLE,          IDS_EXPORT_TITLE,
                          IDS_NO_WORKING_FOLDER,     IDS_IMPORT_WRITE_FAILED,
                          IDS_EXPORT_COPY_FAILED,    IDS_DEFINITIONS_UNREADABLE,
-                         IDS_DEFINITIONS_NOT_SAVED, IDS_EXPORT_SAVE_FAILED};
+                         IDS_DEFINITIONS_NOT_SAVED, IDS_EXPORT_SAVE_FAILED,
+                         IDS_EXPORT_UNREADABLE};
 
 // The working file's name and the pattern of the file dialogs, the same in every language.
 constexpr std::u16string_view kWorkingFileName = u"vortaPLW8800.rz_";
