@@ -19,7 +19,8 @@
 //  6. An export replaces an earlier one as the working file is rewritten (4.): the earlier export
 //     stays whole when the new one fails, and a link in its place is replaced, not written
 //     through. The rename is the platform's replacing move, so a read-only earlier export (or
-//     working file) is refused and kept, and a replaced one keeps its permission bits.
+//     working file) is refused and kept, and a replaced one keeps its permission bits. A folder,
+//     a named pipe or a device in the export's place is not a file to replace: it is kept.
 #include "working_file.h"
 
 #include <cstdint>
@@ -433,6 +434,13 @@ Export_Result export_working_file(LPCWSTR selected_path)
     if (wcscpy_s(destination, kWidePathSize, folder) != 0 ||
         wcscat_s(destination, kWidePathSize, kWorkingFileName) != 0) {
         return Export_Result::bad_folder;
+    }
+    // Only a file is replaced: a folder, a named pipe or a device in the destination's place is
+    // the user's and stays as it is (a link is replaced itself, whatever it names).
+    const DWORD there = GetFileAttributesW(destination);
+    if (there != INVALID_FILE_ATTRIBUTES &&
+        (there & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return Export_Result::copy_failed;
     }
     // The working file's bytes, read whole as an imported file is, go beside the destination and
     // replace an earlier export only once they were written completely: a failed export keeps the

@@ -6,8 +6,8 @@ images, the custom properties dialog's Export, and the working file that OK rewr
 checks that nothing waits (every command runs under a timeout), the status, a message that names the
 target (the dialogs' messages name no path: their texts are taken from the language data of the
 deliverable's language), and that the target is left as it was, or, where the writer replaces what
-stands there by a rename (a link; for Export also a named pipe or a device node), that the entry was
-replaced without being opened and the file a link points to left as it was.
+stands there by a rename (a link), that the link was replaced without being written through and the
+file it points to left as it was.
 
 Beside the table, the Export end to end through the harness's dialog script (`open` reopens the
 dialog after an OK, as Export needs): a copy made over a private earlier export, and a full disk
@@ -294,7 +294,8 @@ class HostileTargetsTest(unittest.TestCase):
 
     def test_export(self):
         refused = self.ends_with(0, self.says_last("export_copy_failed"))
-        for case, make in (("an empty folder", make_folder),
+        for case, make in (("a named pipe", make_pipe), ("an empty folder", make_folder),
+                           ("a device node", make_device),
                            ("a read-only file of another user", make_read_only)):
             self.row(self.export, case, WORKING_FILE, make, refused)
 
@@ -302,12 +303,10 @@ class HostileTargetsTest(unittest.TestCase):
             temp = os.path.join(os.path.dirname(os.path.dirname(target)), "temp")
             self.assertEqual(read(target), read(os.path.join(temp, WORKING_FILE)))
 
-        # A link, a named pipe or a device node at the destination is replaced by the rename that
-        # puts the whole export in place, never opened: nothing waits, nothing is written into it.
-        replaced = self.ends_with(0, self.never_says("export_copy_failed"), copied)
-        for case, make in (("a symbolic link", make_link), ("a named pipe", make_pipe),
-                           ("a device node", make_device)):
-            self.row(self.export, case, WORKING_FILE, make, replaced, replaced=True)
+        # A link at the destination is replaced by the rename that puts the whole export in place,
+        # never written through: the file it points to is left as it was.
+        self.row(self.export, "a symbolic link", WORKING_FILE, make_link,
+                 self.ends_with(0, self.never_says("export_copy_failed"), copied))
         # A folder whose name is not UTF-8 cannot be written in a script (UTF-8 text): the script
         # is refused with the path's bytes named, before any dialog opens.
         self.row(lambda root, folder: self.export(root, os.path.join(folder, WORKING_FILE)),

@@ -327,6 +327,7 @@ UINT GetACP();
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
 
 typedef union _LARGE_INTEGER {
     struct
@@ -362,8 +363,10 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER new_po
 DWORD GetFileSize(HANDLE file, LPDWORD file_size_high);
 BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER file_size);
 BOOL DeleteFileW(LPCWSTR file_name);
-// FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_READONLY for a file without any write
-// permission bit (the platform's read-only file), else FILE_ATTRIBUTE_NORMAL.
+// FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_DEVICE for what is neither a folder nor a
+// regular file (a named pipe, a device node, a socket: the platform has no such file in a folder);
+// FILE_ATTRIBUTE_READONLY for a file without any write permission bit (the platform's read-only
+// file), else FILE_ATTRIBUTE_NORMAL. A link is followed.
 DWORD GetFileAttributesW(LPCWSTR file_name);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 // Writes what the file holds through to the disk before it returns.

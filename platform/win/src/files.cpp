@@ -427,6 +427,9 @@ DWORD GetFileAttributesW(LPCWSTR file_name)
     if (S_ISDIR(st.st_mode)) {
         return FILE_ATTRIBUTE_DIRECTORY;
     }
+    if (!S_ISREG(st.st_mode)) {
+        return FILE_ATTRIBUTE_DEVICE;
+    }
     return is_read_only(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 

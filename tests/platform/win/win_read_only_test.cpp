@@ -95,6 +95,11 @@ TEST_F(WinReadOnlyTest, AFileWithoutWriteBitsIsReadOnly)
     ASSERT_EQ(mkdir(posix("folder").c_str(), 0555), 0);
     EXPECT_EQ(GetFileAttributesW(path("folder").c_str()),
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    // Neither a folder nor a file, whatever its bits: a named pipe, and a link to one.
+    ASSERT_EQ(mkfifo(posix("pipe").c_str(), 0444), 0);
+    ASSERT_EQ(symlink(posix("pipe").c_str(), posix("link").c_str()), 0);
+    EXPECT_EQ(GetFileAttributesW(path("pipe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
+    EXPECT_EQ(GetFileAttributesW(path("link").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
 }
 
 TEST_F(WinReadOnlyTest, ReplacingCallsRefuseAReadOnlyFileForEveryUser)
