@@ -191,7 +191,7 @@ TEST(DialogScriptTest, FaultyLinesAreReportedWithTheirNumbers)
         {"open 101", "unexpected \"101\" at the end of open"},
         {"Open", "unknown action \"Open\""},
         // A path the file system could hold but the dialog cannot take, named byte for byte.
-        {"answer file /tmp/caf\xE9/x", "the path \"/tmp/caf\\xE9/x\" is not valid UTF-8"},
+        {"answer file /tmp/caf\xE9/x", "the path \"/tmp/caf\\xe9/x\" is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

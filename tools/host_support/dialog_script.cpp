@@ -78,23 +78,6 @@ std::optional<int> whole_number(std::string_view word)
     return value;
 }
 
-// The bytes of a text that is not UTF-8, readable: every byte outside printable ASCII as \xNN.
-std::string escaped(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 // Strict UTF-8 to UTF-16: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::optional<std::u16string> utf16_of(std::string_view text)
 {
@@ -279,7 +262,7 @@ private:
                 return action;
             const std::optional<std::u16string> path = utf16_of(m_rest);
             if (!path) {
-                error = "the path \"" + escaped(m_rest) + "\" is not valid UTF-8";
+                error = "the path \"" + shown_bytes(m_rest) + "\" is not valid UTF-8";
                 return std::nullopt;
             }
             action.file_path = *path;

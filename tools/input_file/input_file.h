@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct Input_File_Closer
 {
@@ -34,3 +35,8 @@ bool read_input_file(const std::string& path, uint64_t most_bytes, std::string& 
 // it: "Is a directory" (the system's words), "not a regular file but a named pipe", "... a
 // device", "... a socket"; "not a regular file" for any other kind.
 const char* not_regular_file_reason(mode_t mode);
+
+// A name's bytes as a user can read them back and type them again, for a name that is used as
+// given or refused (one that is not UTF-8): printable ASCII as it is, a backslash doubled, every
+// other byte as \xNN.
+std::string shown_bytes(std::string_view text);

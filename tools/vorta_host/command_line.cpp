@@ -7,31 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "input_file.h"
 #include "win_test.h"
 
 namespace vorta_host {
 
 namespace {
-
-// A text's bytes as a user can read them back: printable ASCII as it is, a backslash doubled,
-// every other byte as \xNN.
-std::string shown_bytes(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            shown += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            shown += escape;
-        }
-    }
-    return shown;
-}
 
 // Whether a text reaches the platform's wide text and comes back unchanged: the conversion turns
 // each byte that is no part of valid UTF-8 into U+FFFD, so such a name would name another file.
