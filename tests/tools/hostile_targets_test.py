@@ -282,8 +282,10 @@ class HostileTargetsTest(unittest.TestCase):
             self.assertEqual(read(target)[:8], b"\x89PNG\r\n\x1a\n")
 
         self.row(self.decode, "a symbolic link", name, make_link, self.ends_with(0, written))
-        # A read-only file of another user: left out; the decoder replaces what stands at an image
-        # path by a rename, as it replaces a link, so the folder's permissions decide.
+        if os.geteuid() != 0:
+            self.row(self.decode, "a read-only file", name, make_read_only, refused)
+        # (Run as root, a read-only file of another user is left out: the system lets root write
+        # any file, and the decoder is a program of this system, not of the platform stand-in.)
 
         def written_byte_for_byte(result, target):
             written(result, target)
