@@ -97,7 +97,8 @@ enum class Export_Result
     bad_folder,  // the selected path gives no absolute folder, or one too long to split
     copy_failed, // also the temporary folder under another name, no working file that can be
                  // read whole (locate_working_file failed, or it is gone or no regular file), and
-                 // a read-only file or anything but a file or link at the destination (kept)
+                 // a read-only file, a folder, a named pipe or a device at the destination, also
+                 // through a link (kept)
 };
 // Copies the working file into the folder of selected_path (its drive and directory; the file
 // name typed is not used), as kWorkingFileName, replacing an earlier export only once the copy

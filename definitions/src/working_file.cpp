@@ -435,8 +435,9 @@ Export_Result export_working_file(LPCWSTR selected_path)
         wcscat_s(destination, kWidePathSize, kWorkingFileName) != 0) {
         return Export_Result::bad_folder;
     }
-    // Only a file is replaced: a folder, a named pipe or a device in the destination's place is
-    // the user's and stays as it is (a link is replaced itself, whatever it names).
+    // Only a file is replaced: a folder, a named pipe or a device in the destination's place (or
+    // named by a link there) is the user's and stays as it is, refused before anything is written.
+    // A link to a file, or a dangling one, is replaced itself by the rename.
     const DWORD there = GetFileAttributesW(destination);
     if (there != INVALID_FILE_ATTRIBUTES &&
         (there & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
